@@ -20,8 +20,6 @@ using namespace Quorify;
 
 namespace
 {
-constexpr std::size_t NotFound = std::wstring::npos;
-
 // A text read as the merge reads it, asked about AMyActor.
 struct FReading
 {

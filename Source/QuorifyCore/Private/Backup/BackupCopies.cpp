@@ -16,23 +16,6 @@
 
 namespace Quorify
 {
-namespace
-{
-bool Stands(const FBackupFileStatus& Status)
-{
-    return Status.bExists || Status.bIsSymbolicLink;
-}
-
-std::wstring WithoutTrailingSlashes(std::wstring Path)
-{
-    while (Path.size() > 1 && Path.back() == L'/')
-    {
-        Path.pop_back();
-    }
-    return Path;
-}
-} // namespace
-
 void BackupCopies::Log(int32_t Level, const QRFY_FString& Message, const char* SourceFile, int32_t Line) const
 {
     Session.Log(Level, Message, SourceFile, Line);

@@ -34,7 +34,7 @@ fs::path ToPath(const std::wstring& Path)
 }
 
 // The path as the link calls see it: a trailing slash would make them follow a link to a folder.
-std::string WithoutTrailingSlashes(const std::wstring& Path)
+std::string NarrowWithoutTrailingSlashes(const std::wstring& Path)
 {
     std::string Narrow = WideToUtf8(Path);
     while (Narrow.size() > 1 && Narrow.back() == '/')
@@ -271,7 +271,7 @@ public:
     {
         OutStatus = FBackupFileStatus();
         struct stat Link = {};
-        if (::lstat(WithoutTrailingSlashes(Path).c_str(), &Link) != 0)
+        if (::lstat(NarrowWithoutTrailingSlashes(Path).c_str(), &Link) != 0)
         {
             // Absence is an answer, not an error.
             return IsAbsence(errno);
@@ -327,7 +327,7 @@ public:
 
     bool SetOwnerWritable(const std::wstring& Path, bool bWritable) override
     {
-        const std::string Narrow = WithoutTrailingSlashes(Path);
+        const std::string Narrow = NarrowWithoutTrailingSlashes(Path);
         struct stat Info = {};
         if (::lstat(Narrow.c_str(), &Info) != 0 || S_ISLNK(Info.st_mode))
         {
@@ -347,17 +347,17 @@ public:
     bool RemoveFile(const std::wstring& Path) override
     {
         // unlink never removes a folder, where a general remove would take an empty one.
-        return ::unlink(WithoutTrailingSlashes(Path).c_str()) == 0;
+        return ::unlink(NarrowWithoutTrailingSlashes(Path).c_str()) == 0;
     }
 
     bool RenameReplacing(const std::wstring& From, const std::wstring& To) override
     {
-        return ::rename(WithoutTrailingSlashes(From).c_str(), WithoutTrailingSlashes(To).c_str()) == 0;
+        return ::rename(NarrowWithoutTrailingSlashes(From).c_str(), NarrowWithoutTrailingSlashes(To).c_str()) == 0;
     }
 
     bool RemoveDirectoryTree(const std::wstring& Path) override
     {
-        const std::string Narrow = WithoutTrailingSlashes(Path);
+        const std::string Narrow = NarrowWithoutTrailingSlashes(Path);
         struct stat Info = {};
         if (::lstat(Narrow.c_str(), &Info) != 0)
         {
@@ -411,14 +411,14 @@ public:
     EBackupSwapResult ReplaceIfUnchanged(const std::wstring& Staged, const std::wstring& Target,
                                          const FBackupExpected& Expected, bool bTakeTargetMode) override
     {
-        const std::string Narrow = WithoutTrailingSlashes(Target);
+        const std::string Narrow = NarrowWithoutTrailingSlashes(Target);
         mode_t Mode = 0;
         const EBackupSwapResult Compared = CompareWithExpected(Narrow, Expected, Mode);
         if (Compared != EBackupSwapResult::Done)
         {
             return Compared;
         }
-        const std::string From = WithoutTrailingSlashes(Staged);
+        const std::string From = NarrowWithoutTrailingSlashes(Staged);
         if (bTakeTargetMode && Expected.Kind == FBackupExpected::EKind::File &&
             ::fchmodat(AT_FDCWD, From.c_str(), Mode, AT_SYMLINK_NOFOLLOW) != 0 &&
             (errno != EOPNOTSUPP || ::chmod(From.c_str(), Mode) != 0))
@@ -430,7 +430,7 @@ public:
 
     EBackupSwapResult RemoveFileIfUnchanged(const std::wstring& Target, const FBackupExpected& Expected) override
     {
-        const std::string Narrow = WithoutTrailingSlashes(Target);
+        const std::string Narrow = NarrowWithoutTrailingSlashes(Target);
         mode_t Mode = 0;
         const EBackupSwapResult Compared = CompareWithExpected(Narrow, Expected, Mode);
         if (Compared != EBackupSwapResult::Done || Expected.Kind == FBackupExpected::EKind::Absent)

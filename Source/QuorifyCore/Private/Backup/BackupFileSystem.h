@@ -26,6 +26,22 @@ struct FBackupFileStatus
     uint64_t LastWriteSeconds = 0;
 };
 
+// Something stands at the path: a file or a folder, or a symbolic link (which may point nowhere).
+inline bool Stands(const FBackupFileStatus& Status)
+{
+    return Status.bExists || Status.bIsSymbolicLink;
+}
+
+// The path without its trailing slashes; the root keeps its one.
+inline std::wstring WithoutTrailingSlashes(std::wstring Path)
+{
+    while (Path.size() > 1 && Path.back() == L'/')
+    {
+        Path.pop_back();
+    }
+    return Path;
+}
+
 // A folder found by ListSubdirectories.
 struct FBackupDirectoryEntry
 {

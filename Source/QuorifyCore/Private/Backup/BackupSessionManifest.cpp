@@ -26,15 +26,6 @@ bool IsBelow(const std::wstring& Path, const std::wstring& Folder)
            (Folder.back() == L'/' || Path[Folder.size()] == L'/');
 }
 
-std::wstring WithoutTrailingSlashes(std::wstring Path)
-{
-    while (Path.size() > 1 && Path.back() == L'/')
-    {
-        Path.pop_back();
-    }
-    return Path;
-}
-
 bool HasDotSegment(const std::wstring& Path)
 {
     std::size_t Start = 0;

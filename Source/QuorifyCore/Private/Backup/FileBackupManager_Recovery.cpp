@@ -16,14 +16,6 @@
 
 namespace Quorify
 {
-namespace
-{
-bool Stands(const FBackupFileStatus& Status)
-{
-    return Status.bExists || Status.bIsSymbolicLink;
-}
-} // namespace
-
 BackupOperationResult FileBackupManager::RecoverSession(const BackupConfig& Config)
 {
     BackupOperationResult Result = Recover(Config, QRFY_FString(), QRFY_FString());

@@ -102,8 +102,9 @@ public:
     struct FunctionArgs
     {
         QRFY_FString Name;
-        // The function kind of the context; 2 implements a native event an ancestor declares (its name ends in
-        // "_Implementation").
+        // The function kind of the context; NativeEventImplementationKind implements a native event an ancestor
+        // declares (its name ends in "_Implementation").
+        static constexpr int32_t NativeEventImplementationKind = 2;
         int32_t Kind = 0;
         QRFY_TArray<FunctionParameterArgs> Parameters;
         std::optional<FunctionParameterArgs> ReturnValue;

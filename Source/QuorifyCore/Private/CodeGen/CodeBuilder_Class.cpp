@@ -16,8 +16,6 @@ namespace Quorify
 {
 namespace
 {
-// Implementation of a native event an ancestor declares.
-constexpr int32_t NativeEventImplementationKind = 2;
 constexpr uint8_t ProtectedAccess = 1;
 constexpr const wchar_t* LifetimeConditionEnumPath = L"/Script/CoreUObject.ELifetimeCondition";
 
@@ -26,7 +24,7 @@ constexpr const wchar_t* LifetimeConditionEnumPath = L"/Script/CoreUObject.ELife
 CodeBuilder::FunctionArgs DeprecatedCompanion(const CodeBuilder::FunctionArgs& Function, bool ConstClass)
 {
     CodeBuilder::FunctionArgs Companion(Function);
-    if (Companion.Kind == NativeEventImplementationKind)
+    if (Companion.Kind == CodeBuilder::FunctionArgs::NativeEventImplementationKind)
     {
         Companion.Name.RemoveFromEnd(L"_Implementation");
     }

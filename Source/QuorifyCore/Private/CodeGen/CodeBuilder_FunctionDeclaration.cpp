@@ -9,9 +9,7 @@ namespace Quorify
 {
 namespace
 {
-constexpr const wchar_t* OperationName = L"Quorify::CodeBuilder::FunctionDeclaration";
-// Implementation of a native event an ancestor declares.
-constexpr int32_t NativeEventImplementationKind = 2;
+constexpr const wchar_t* FunctionDeclarationOperationName = L"Quorify::CodeBuilder::FunctionDeclaration";
 } // namespace
 
 void CodeBuilder::Function(const FunctionArgs& Args, EmittedType& Type, bool IsFirst)
@@ -28,7 +26,7 @@ void CodeBuilder::FunctionDeclaration(const FunctionArgs& Args, EmittedType& Typ
     const QuorifyCoreSettings* Settings = GetCoreSettings();
     const QRFY_FString& Indentation = Settings->GetIndentation();
     const bool ToolTipsAsComments = Settings->GetToolTipCommentStyle() != 0;
-    const bool IsNativeEventImplementation = Args.Kind == NativeEventImplementationKind && !Args.IsDeprecatedCopy;
+    const bool IsNativeEventImplementation = Args.Kind == FunctionArgs::NativeEventImplementationKind && !Args.IsDeprecatedCopy;
 
     // Specifiers; "Const" makes the function const instead.
     CodeText::CommaList Specifiers;
@@ -52,7 +50,7 @@ void CodeBuilder::FunctionDeclaration(const FunctionArgs& Args, EmittedType& Typ
     {
         if (ToolTipsAsComments && Entry.StartsWith(L"ToolTip", ESearchCase::IgnoreCase))
         {
-            ToolTipText = CodeText::ToolTipValue(Entry, OperationName);
+            ToolTipText = CodeText::ToolTipValue(Entry, FunctionDeclarationOperationName);
             continue;
         }
         Metadata.Add(Entry);

@@ -6,12 +6,6 @@
 
 namespace Quorify
 {
-namespace
-{
-// Implementation of a native event an ancestor declares.
-constexpr int32_t NativeEventImplementationKind = 2;
-} // namespace
-
 void CodeBuilder::FunctionDefinition(const FunctionArgs& Args, EmittedType& Type)
 {
     if (Args.OwnerClass == nullptr)
@@ -61,7 +55,7 @@ void CodeBuilder::FunctionDefinition(const FunctionArgs& Args, EmittedType& Type
     else
     {
         QRFY_FString FunctionName(Args.Name);
-        if (Args.Kind == NativeEventImplementationKind || Args.IsNetFunction)
+        if (Args.Kind == FunctionArgs::NativeEventImplementationKind || Args.IsNetFunction)
         {
             FunctionName.RemoveFromEnd(L"_Implementation");
         }

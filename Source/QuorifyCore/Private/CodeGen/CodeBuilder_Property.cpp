@@ -10,7 +10,7 @@ namespace Quorify
 {
 namespace
 {
-constexpr const wchar_t* OperationName = L"Quorify::CodeBuilder::Property";
+constexpr const wchar_t* PropertyOperationName = L"Quorify::CodeBuilder::Property";
 
 // A MultiLine entry only means something for text types.
 bool TakesMultiLine(const QRFY_FString& CppType)
@@ -61,7 +61,7 @@ void CodeBuilder::Property(const PropertyArgs& Args, EmittedType& Type, bool IsF
         }
         if (ToolTipsAsComments && Entry.StartsWith(L"ToolTip", ESearchCase::IgnoreCase))
         {
-            ToolTipText = CodeText::ToolTipValue(Entry, OperationName);
+            ToolTipText = CodeText::ToolTipValue(Entry, PropertyOperationName);
             continue;
         }
         Metadata.Add(Entry);

@@ -19,8 +19,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr std::size_t NotFound = std::wstring::npos;
-
 // The first definition of Name in the header with the keyword Keyword ("class" or "struct"), as FindTypeDefinition
 // finds it; null when there is none or its braces do not balance.
 const FTypeDefinition* DefinitionWithKeyword(const CppFileModel& Header, const QRFY_FString& Name,

@@ -18,8 +18,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr std::size_t NotFound = std::wstring::npos;
-
 // Why the component code of the merged class ClassName cannot go into the constructor its header declares without a
 // body, with the form Form at Line, naming the header and the source as HeaderWhere and SourceWhere.
 QRFY_FString NoConstructorBody(const QRFY_FString& ClassName, EConstructorForm Form, int32_t Line,

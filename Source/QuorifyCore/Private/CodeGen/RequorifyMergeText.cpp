@@ -10,7 +10,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr std::size_t NotFound = std::wstring::npos;
 // The parent's constructor takes the object initializer.
 constexpr int32_t ObjectInitializerKind = 2;
 } // namespace

@@ -17,7 +17,7 @@ namespace Quorify
 namespace
 {
 template <typename Kind>
-bool IsKind(const std::shared_ptr<const IQCW_FProperty>& Property)
+bool IsPropertyKind(const std::shared_ptr<const IQCW_FProperty>& Property)
 {
     return CachedPointerCast<const Kind>(Property) != nullptr;
 }
@@ -53,11 +53,11 @@ QRFY_FString ContextHelpers::ConstructDefaultValue(const IQCW_FProperty& Propert
 {
     const std::shared_ptr<const IQCW_FProperty> Shared = Property.AsShared();
     // The first kind that matches decides: a class property is an object property too.
-    if (IsKind<IQCW_FBoolProperty>(Shared))
+    if (IsPropertyKind<IQCW_FBoolProperty>(Shared))
     {
         return QRFY_FString(L"false");
     }
-    if (IsKind<IQCW_FEnumProperty>(Shared))
+    if (IsPropertyKind<IQCW_FEnumProperty>(Shared))
     {
         ReportAndThrow<ContextHelperException>(
             L"%s", L"FEnum properties are deprecated in OE so this shouldn't be happening");
@@ -66,7 +66,7 @@ QRFY_FString ContextHelpers::ConstructDefaultValue(const IQCW_FProperty& Propert
     {
         return FirstEnumeratorOf(*Byte, Manager);
     }
-    if (IsKind<IQCW_FMulticastDelegateProperty>(Shared))
+    if (IsPropertyKind<IQCW_FMulticastDelegateProperty>(Shared))
     {
         return QRFY_FString(L"{ }");
     }
@@ -74,25 +74,25 @@ QRFY_FString ContextHelpers::ConstructDefaultValue(const IQCW_FProperty& Propert
     {
         return QRFY_FString(Numeric->IsInteger() ? L"0" : L"0.0");
     }
-    if (IsKind<IQCW_FObjectPropertyBase>(Shared) || IsKind<IQCW_FInterfaceProperty>(Shared))
+    if (IsPropertyKind<IQCW_FObjectPropertyBase>(Shared) || IsPropertyKind<IQCW_FInterfaceProperty>(Shared))
     {
         return QRFY_FString(L"nullptr");
     }
-    if (IsKind<IQCW_FNameProperty>(Shared))
+    if (IsPropertyKind<IQCW_FNameProperty>(Shared))
     {
         return QRFY_FString(L"NAME_NONE");
     }
-    if (IsKind<IQCW_FStrProperty>(Shared))
+    if (IsPropertyKind<IQCW_FStrProperty>(Shared))
     {
         return QRFY_FString(L"TEXT(\"\")");
     }
-    if (IsKind<IQCW_FTextProperty>(Shared))
+    if (IsPropertyKind<IQCW_FTextProperty>(Shared))
     {
         return QRFY_FString(L"FText::GetEmpty()");
     }
-    if (IsKind<IQCW_FArrayProperty>(Shared) || IsKind<IQCW_FMapProperty>(Shared) ||
-        IsKind<IQCW_FSetProperty>(Shared) || IsKind<IQCW_FStructProperty>(Shared) ||
-        IsKind<IQCW_FDelegateProperty>(Shared))
+    if (IsPropertyKind<IQCW_FArrayProperty>(Shared) || IsPropertyKind<IQCW_FMapProperty>(Shared) ||
+        IsPropertyKind<IQCW_FSetProperty>(Shared) || IsPropertyKind<IQCW_FStructProperty>(Shared) ||
+        IsPropertyKind<IQCW_FDelegateProperty>(Shared))
     {
         return QRFY_FString(L"{ }");
     }

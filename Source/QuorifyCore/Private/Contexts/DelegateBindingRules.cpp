@@ -1,5 +1,6 @@
 #include "Contexts/DelegateBindingRules.h"
 
+#include "Host/QCW_Flags.h"
 #include "Host/QCW_Graph.h"
 #include "Host/QCW_Handles.h"
 #include "Host/QCW_Objects.h"
@@ -18,8 +19,6 @@ namespace DelegateBindingRules
 namespace
 {
 constexpr const wchar_t* TargetPinName = L"self";
-constexpr int32_t InputDirection = 0;
-constexpr int32_t OutputDirection = 1;
 constexpr const wchar_t* ExecPinCategory = L"exec";
 constexpr const wchar_t* BeginPlayEvent = L"ReceiveBeginPlay";
 // A call of a function with this metadata resumes later (a delay, a timer).
@@ -66,7 +65,7 @@ bool AlwaysPassesExecutionOn(const IQCW_UEdGraphNode& Node)
             return false;
         }
     }
-    return ExecPinsOf(Node, InputDirection).Num() == 1 && ExecPinsOf(Node, OutputDirection).Num() == 1;
+    return ExecPinsOf(Node, PinDirection::Input).Num() == 1 && ExecPinsOf(Node, PinDirection::Output).Num() == 1;
 }
 
 // A delegate of the Blueprint's class, by its member name.
@@ -149,7 +148,7 @@ EDelegateOwner OwnerOf(const IQCW_UK2Node_BaseMCDelegate& Node, const IQCW_UClas
 
 bool TargetsSelf(const IQCW_UEdGraphNode& Node)
 {
-    const std::shared_ptr<IQCW_UEdGraphPin> TargetPin = Node.FindPin(TargetPinName, InputDirection);
+    const std::shared_ptr<IQCW_UEdGraphPin> TargetPin = Node.FindPin(TargetPinName, PinDirection::Input);
     if (!TargetPin)
     {
         return true;
@@ -181,7 +180,7 @@ bool AlwaysRunsAtStart(const IQCW_UK2Node_BaseMCDelegate& Binding, const IQCW_UC
     {
         const std::shared_ptr<const IQCW_UEdGraphNode> Current = Work.back();
         Work.pop_back();
-        for (const std::shared_ptr<IQCW_UEdGraphPin>& Input : ExecPinsOf(*Current, InputDirection))
+        for (const std::shared_ptr<IQCW_UEdGraphPin>& Input : ExecPinsOf(*Current, PinDirection::Input))
         {
             FPinList Linked;
             Input->GetLinkedTo(Linked);

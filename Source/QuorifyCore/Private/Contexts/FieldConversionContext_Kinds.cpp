@@ -98,7 +98,7 @@ bool IsLocalisedTextCall(const std::wstring& Text)
 }
 
 template <typename Kind>
-std::shared_ptr<const Kind> As(const std::shared_ptr<const IQCW_FProperty>& Property)
+std::shared_ptr<const Kind> AsPropertyKind(const std::shared_ptr<const IQCW_FProperty>& Property)
 {
     return CachedPointerCast<const Kind>(Property);
 }
@@ -106,36 +106,36 @@ std::shared_ptr<const Kind> As(const std::shared_ptr<const IQCW_FProperty>& Prop
 
 void FieldConversionContext::FillFromKind(const IQCW_UObject& Owner)
 {
-    if (As<IQCW_FBoolProperty>(Property))
+    if (AsPropertyKind<IQCW_FBoolProperty>(Property))
     {
         DefaultValue = FormatPlainDefault();
     }
-    else if (const auto EnumProperty = As<IQCW_FEnumProperty>(Property))
+    else if (const auto EnumProperty = AsPropertyKind<IQCW_FEnumProperty>(Property))
     {
         FillFromEnumProperty(*EnumProperty);
     }
-    else if (const auto Delegate = As<IQCW_FMulticastDelegateProperty>(Property))
+    else if (const auto Delegate = AsPropertyKind<IQCW_FMulticastDelegateProperty>(Property))
     {
         FillFromMulticastDelegate(*Delegate, Owner);
     }
-    else if (As<IQCW_FNumericProperty>(Property))
+    else if (AsPropertyKind<IQCW_FNumericProperty>(Property))
     {
         FillFromNumeric();
     }
-    else if (const auto Reference = As<IQCW_FObjectPropertyBase>(Property))
+    else if (const auto Reference = AsPropertyKind<IQCW_FObjectPropertyBase>(Property))
     {
         FillFromObjectReference(*Reference, Owner);
     }
-    else if (const auto Interface = As<IQCW_FInterfaceProperty>(Property))
+    else if (const auto Interface = AsPropertyKind<IQCW_FInterfaceProperty>(Property))
     {
         FillFromInterfaceProperty(*this, Interface, QRFY_FString());
         DefaultValue.Empty();
     }
-    else if (As<IQCW_FNameProperty>(Property) || As<IQCW_FStrProperty>(Property))
+    else if (AsPropertyKind<IQCW_FNameProperty>(Property) || AsPropertyKind<IQCW_FStrProperty>(Property))
     {
         DefaultValue = FormatPlainDefault();
     }
-    else if (As<IQCW_FTextProperty>(Property))
+    else if (AsPropertyKind<IQCW_FTextProperty>(Property))
     {
         // A localised text keeps its exported form, which is a C++ expression; any other text becomes a literal.
         if (!DefaultValue.IsEmpty() && !IsLocalisedTextCall(DefaultValue.GetData()))
@@ -143,24 +143,24 @@ void FieldConversionContext::FillFromKind(const IQCW_UObject& Owner)
             DefaultValue = FormatPlainDefault();
         }
     }
-    else if (const auto Array = As<IQCW_FArrayProperty>(Property))
+    else if (const auto Array = AsPropertyKind<IQCW_FArrayProperty>(Property))
     {
         FillFromArray(*Array);
     }
-    else if (const auto Map = As<IQCW_FMapProperty>(Property))
+    else if (const auto Map = AsPropertyKind<IQCW_FMapProperty>(Property))
     {
         FillFromMap(*Map);
     }
-    else if (const auto Set = As<IQCW_FSetProperty>(Property))
+    else if (const auto Set = AsPropertyKind<IQCW_FSetProperty>(Property))
     {
         FillFromSet(*Set);
     }
-    else if (const auto Struct = As<IQCW_FStructProperty>(Property))
+    else if (const auto Struct = AsPropertyKind<IQCW_FStructProperty>(Property))
     {
         DefaultValue = FormatDefault(nullptr, nullptr, Manager);
         AddTypeDependency(Struct->GetStruct(), 0);
     }
-    else if (As<IQCW_FDelegateProperty>(Property))
+    else if (AsPropertyKind<IQCW_FDelegateProperty>(Property))
     {
         // A single-cast delegate keeps its exported binding ("Object.Function"); any other text is no initialiser.
         if (!DefaultValue.IsEmpty() && !DefaultValueText::IsDottedName(DefaultValue.GetData()))
@@ -236,7 +236,7 @@ void FieldConversionContext::FillFromMulticastDelegate(const IQCW_FMulticastDele
 
 void FieldConversionContext::FillFromNumeric()
 {
-    if (const auto Byte = As<IQCW_FByteProperty>(Property))
+    if (const auto Byte = AsPropertyKind<IQCW_FByteProperty>(Property))
     {
         if (const std::shared_ptr<IQCW_UEnum> Enum = Byte->GetEnum())
         {
@@ -245,7 +245,7 @@ void FieldConversionContext::FillFromNumeric()
         }
     }
     // A double exposed on spawn is declared as a float.
-    if (As<IQCW_FDoubleProperty>(Property) && Property->HasMetaData(L"ExposeOnSpawn"))
+    if (AsPropertyKind<IQCW_FDoubleProperty>(Property) && Property->HasMetaData(L"ExposeOnSpawn"))
     {
         CppType = QRFY_FString(L"float");
     }
@@ -350,7 +350,7 @@ void FieldConversionContext::FillFromObjectReference(const IQCW_FObjectPropertyB
         }
     }
 
-    if (const auto ClassReference = As<IQCW_FClassProperty>(Property))
+    if (const auto ClassReference = AsPropertyKind<IQCW_FClassProperty>(Property))
     {
         const std::shared_ptr<IQCW_UClass> MetaClass = ClassReference->GetMetaClass();
         AddTypeDependency(MetaClass, 0);
@@ -365,18 +365,18 @@ void FieldConversionContext::FillFromObjectReference(const IQCW_FObjectPropertyB
             CppType.ReplaceInline(L"_C>", L">", ESearchCase::CaseSensitive);
         }
     }
-    else if (const auto SoftClassReference = As<IQCW_FSoftClassProperty>(Property))
+    else if (const auto SoftClassReference = AsPropertyKind<IQCW_FSoftClassProperty>(Property))
     {
         // Only the meta class is named by the type text.
         TypeDependencies = QRFY_TArray<TypeDependencyInfo>();
         AddTypeDependency(SoftClassReference->GetMetaClass(), 0);
     }
-    else if (As<IQCW_FObjectProperty>(Property))
+    else if (AsPropertyKind<IQCW_FObjectProperty>(Property))
     {
         CppType = QRFY_FString::Printf(L"TObjectPtr<%s>", *CppType.LeftChop(1));
         DefaultValue.Empty();
     }
-    else if (!As<IQCW_FWeakObjectProperty>(Property) && !As<IQCW_FSoftObjectProperty>(Property))
+    else if (!AsPropertyKind<IQCW_FWeakObjectProperty>(Property) && !AsPropertyKind<IQCW_FSoftObjectProperty>(Property))
     {
         ReportAndThrow<FieldConversionContextException>(
             L"Couldn't find property subtype for ObjectPropertyBaseProperty, %s ", Reference.GetName().c_str());

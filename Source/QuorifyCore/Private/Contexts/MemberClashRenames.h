@@ -8,6 +8,9 @@ namespace Quorify
 struct BlueprintConversionContext;
 struct FunctionConversionContext;
 
+// What the name of a function's companion ends with.
+inline constexpr const wchar_t* DeprecatedSuffix = L"_Deprecated";
+
 // The "_Deprecated" companion the class emitter declares for a function: its name, without "_Implementation" for an
 // implementation of an interface function (kind 2), followed by "_Deprecated".
 QRFY_FString CompanionNameOf(const FunctionConversionContext& Function);

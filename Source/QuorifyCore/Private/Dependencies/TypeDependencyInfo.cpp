@@ -16,9 +16,6 @@ namespace Quorify
 {
 namespace
 {
-// Length of "/Script/", the start of a native type's path name.
-constexpr uint64_t ScriptPrefixLength = 8;
-
 // The header of a native type (NativeHeaderIn); a module that does not hold the header its type names is refused,
 // unless the caller says why itself: the record then tells it so.
 void FillHeaderPath(TypeDependencyInfo& Info, IQCW_OstrelEngine& Engine, const QRFY_FString& IncludeText,

@@ -11,15 +11,15 @@ namespace Quorify
 {
 namespace
 {
-constexpr uint64_t HashStart = 14695981039346656037ull;
-constexpr uint64_t HashStep = 1099511628211ull;
+constexpr uint64_t FnvOffsetBasis = 14695981039346656037ull;
+constexpr uint64_t FnvPrime = 1099511628211ull;
 
 // FNV-1a over the characters, continuing from Hash: the prefix and the name hash as their joined text does.
-uint64_t HashOf(const std::wstring& Text, uint64_t Hash = HashStart)
+uint64_t HashOf(const std::wstring& Text, uint64_t Hash = FnvOffsetBasis)
 {
     for (const wchar_t Character : Text)
     {
-        Hash = (Hash ^ static_cast<uint64_t>(static_cast<uint32_t>(Character))) * HashStep;
+        Hash = (Hash ^ static_cast<uint64_t>(static_cast<uint32_t>(Character))) * FnvPrime;
     }
     return Hash;
 }

@@ -17,8 +17,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr std::size_t ScriptPrefixLength = 8; // "/Script/"
-
 // The last part of a path, after its last separator.
 std::wstring_view LastPartOf(std::wstring_view Path)
 {

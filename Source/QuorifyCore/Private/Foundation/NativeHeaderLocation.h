@@ -4,12 +4,16 @@
 
 #include "QRFY_FString.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Quorify
 {
 class IQCW_OstrelEngine;
 class IQCW_UField;
+
+// The length of "/Script/", the start of a native type's path name.
+inline constexpr std::size_t ScriptPrefixLength = 8;
 
 // The module of a native type, from its path name "/Script/<Module>.<Type>"; empty for any other path name.
 std::wstring NativeModuleOf(const IQCW_UField& Type, IQCW_OstrelEngine& Engine);

@@ -13,7 +13,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr std::size_t NotFound = std::wstring::npos;
 // The most builds' heads read: each conditional region of a head multiplies them by its branches.
 constexpr std::size_t MostHeads = 16;
 

@@ -22,8 +22,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr std::size_t NotFound = std::wstring::npos;
-
 std::wstring FolderOf(const std::wstring& Path)
 {
     const std::size_t Slash = Path.find_last_of(L"/\\");

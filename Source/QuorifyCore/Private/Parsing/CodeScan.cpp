@@ -12,7 +12,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr std::size_t NotFound = std::wstring::npos;
 // The longest delimiter a C++ raw string may have.
 constexpr std::size_t RawDelimiterLimit = 16;
 constexpr wchar_t ByteOrderMark = L'\xFEFF';

@@ -7,6 +7,9 @@
 
 namespace Quorify
 {
+// The position a search of a text returns when it finds nothing.
+inline constexpr std::size_t NotFound = std::wstring::npos;
+
 enum class ECodeLanguage : uint8_t
 {
     CSharp,

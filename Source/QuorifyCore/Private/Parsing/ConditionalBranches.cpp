@@ -12,8 +12,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr std::size_t NotFound = std::wstring::npos;
-
 // The path of the "#include" line whose "#" is at Hash, as written between its quotes or angle brackets; empty for
 // another directive or an include of another form (a macro).
 std::wstring IncludedPath(const std::wstring& Text, std::size_t Hash, std::size_t LineEnd)

@@ -18,8 +18,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr std::size_t NotFound = std::wstring::npos;
-
 bool StartsWord(const std::wstring& Text, std::size_t Position)
 {
     return IsCppIdentifierChar(Text[Position]) && !(Text[Position] >= L'0' && Text[Position] <= L'9') &&

@@ -13,9 +13,7 @@ namespace Quorify
 {
 namespace
 {
-constexpr std::size_t NotFound = std::wstring::npos;
-constexpr std::wstring_view GeneratedInclude = L".generated.h\"";
-constexpr std::wstring_view ReplicationFunction = L"GetLifetimeReplicatedProps";
+constexpr std::wstring_view ReplicationFunctionName = L"GetLifetimeReplicatedProps";
 constexpr std::wstring_view DynamicDelegateMacro = L"DECLARE_DYNAMIC_MULTICAST_DELEGATE";
 
 bool ContainsIgnoringCase(const std::wstring& Text, std::wstring_view Wanted)
@@ -417,7 +415,7 @@ void CppFileModel::ReadClassBody(const std::wstring& Name, const FTypeDefinition
     for (std::size_t Position = Inside.Next(); Position != NotFound && Position < Definition.BodyClose;
          Position = Inside.Next())
     {
-        if (Data.compare(Position, ReplicationFunction.size(), ReplicationFunction) == 0)
+        if (Data.compare(Position, ReplicationFunctionName.size(), ReplicationFunctionName) == 0)
         {
             Body.bNamesReplication = true;
             break;
@@ -427,7 +425,7 @@ void CppFileModel::ReadClassBody(const std::wstring& Name, const FTypeDefinition
         FindConstructorsInClassBody(Data, Definition.BodyOpen, Definition.BodyClose, Name, Body.bStruct);
     Body.Constructor = Body.Constructors.empty() ? FConstructorSite() : Body.Constructors.front();
     FindFunctionDefinitionInClassBody(Data, Definition.BodyOpen, Definition.BodyClose,
-                                      std::wstring(ReplicationFunction), Body.Replication);
+                                      std::wstring(ReplicationFunctionName), Body.Replication);
     Body.Subobjects = SubobjectsCreatedIn(Data, Definition.BodyOpen, Definition.BodyClose);
     for (const auto& [Delegate, At] : DelegateDeclarations)
     {

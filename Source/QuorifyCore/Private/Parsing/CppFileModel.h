@@ -13,11 +13,15 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace Quorify
 {
+// How the file name of a generated-header include ends, with its closing quote.
+inline constexpr std::wstring_view GeneratedInclude = L".generated.h\"";
+
 // Where a header takes include lines: the "#" of the line that includes its generated header (the first
 // ".generated.h" outside comments); npos when there is none, or the directive there is no "#include".
 std::size_t HeaderIncludePlace(const std::wstring& Text);

@@ -14,8 +14,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr std::size_t NotFound = std::wstring::npos;
-
 // Where the scan stands in a possible definition.
 enum class EHead : uint8_t
 {

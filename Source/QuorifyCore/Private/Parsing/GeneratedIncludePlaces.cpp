@@ -12,8 +12,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr const wchar_t* GeneratedInclude = L".generated.h\"";
-
 // The parser's read head over a text, stepping over the comments it lands on.
 class FHead
 {

@@ -17,8 +17,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr std::size_t NotFound = std::wstring::npos;
-
 // Where the class's body lies for the questions of its constructor: its first definition with a closed body, or, when
 // its head cannot be read, the braces that follow that head. False when the header has neither.
 bool ConstructorBodyRange(const CppFileModel& Header, const FTypeDefinitions* Found, std::size_t& Open,

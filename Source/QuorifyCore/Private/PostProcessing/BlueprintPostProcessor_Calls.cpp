@@ -6,6 +6,7 @@
 #include "PostProcessing/BlueprintPostProcessor.h"
 
 #include "Contexts/BlueprintConversionContext.h"
+#include "Contexts/MemberClashRenames.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_All.h"
 #include "Utilities/BlueprintGraphUtilities.h"
@@ -14,11 +15,6 @@
 
 namespace Quorify
 {
-namespace
-{
-constexpr const wchar_t* DeprecatedSuffix = L"_Deprecated";
-}
-
 bool BlueprintPostProcessor::IsFunctionOfQuorifiedChildClass(const std::shared_ptr<IQCW_UFunction>& Function) const
 {
     std::shared_ptr<IQCW_UClass> FuncOuter = Function->GetOwnerClass();

@@ -10,6 +10,7 @@
 
 #include "Contexts/BlueprintConversionContext.h"
 #include "Contexts/DelegateBindingRules.h"
+#include "Contexts/MemberClashRenames.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
@@ -22,10 +23,8 @@ namespace Quorify
 {
 namespace
 {
-constexpr const wchar_t* DeprecatedSuffix = L"_Deprecated";
 constexpr const wchar_t* DelegateSignatureSuffix = L"__DelegateSignature";
 constexpr const wchar_t* DelegatePinCategory = L"delegate";
-constexpr int32_t InputDirection = 0;
 // A new create-delegate node stands this far below the node whose pin it feeds.
 constexpr int32_t CreateDelegateGapY = 50;
 
@@ -228,7 +227,7 @@ void BlueprintPostProcessor::UpdateExternalAddDelegateNodes()
             Node->GetAllPins(Pins);
             for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
             {
-                if (Pin->GetDirection() == InputDirection && Pin->GetPinType()->GetPinCategory() == DelegatePinCategory)
+                if (Pin->GetDirection() == PinDirection::Input && Pin->GetPinType()->GetPinCategory() == DelegatePinCategory)
                 {
                     RepointDelegateInput(Pin, *Node);
                 }

@@ -9,6 +9,7 @@
 #include "PostProcessing/BlueprintPostProcessor.h"
 
 #include "Contexts/BlueprintConversionContext.h"
+#include "Contexts/MemberClashRenames.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
@@ -22,8 +23,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr const wchar_t* DeprecatedSuffix = L"_Deprecated";
-constexpr int32_t AnyDirection = 2;
 // Where a replacement lands relative to the node it replaces.
 constexpr int32_t ReplacementOffsetX = -100;
 constexpr int32_t ReplacementOffsetY = 20;
@@ -87,7 +86,7 @@ void BlueprintPostProcessor::ReplaceCustomEventNodes()
             NodesToNuke.Add(Node);
             // A binding of the event comes to the native function through a create-delegate node: the links of its
             // delegate output are not brought back, while every other link passes to the node that replaces it.
-            const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = Node->FindPinChecked(L"OutputDelegate", AnyDirection);
+            const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = Node->FindPinChecked(L"OutputDelegate", PinDirection::Any);
             if (DelegatePin && DelegatePin->HasAnyConnections())
             {
                 Tracker->NotifyPinLinksBroken(*Blueprint, *Node, QRFY_FString(DelegatePin->GetPinName()));

@@ -7,6 +7,7 @@
 #include "PostProcessing/BlueprintPostProcessor.h"
 
 #include "Contexts/BlueprintConversionContext.h"
+#include "Contexts/MemberClashRenames.h"
 #include "Foundation/ReportAndThrow.h"
 #include "Host/QCW_All.h"
 #include "Settings/QuorifyCoreSettings.h"
@@ -24,12 +25,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr const wchar_t* DeprecatedSuffix = L"_Deprecated";
-// Direction of a pin lookup: any.
-constexpr int32_t AnyDirection = 2;
-// The direction of the pins a function entry gives its parameters.
-constexpr int32_t OutputDirection = 1;
-
 using FPinList = QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>>;
 
 FPinList LinkedPinsOf(const std::shared_ptr<IQCW_UEdGraphPin>& Pin)
@@ -42,7 +37,7 @@ FPinList LinkedPinsOf(const std::shared_ptr<IQCW_UEdGraphPin>& Pin)
     return Linked;
 }
 
-FPinList PinsOf(const IQCW_UEdGraphNode& Node)
+FPinList AllPinsOf(const IQCW_UEdGraphNode& Node)
 {
     FPinList Pins;
     Node.GetAllPins(Pins);
@@ -55,9 +50,9 @@ FPinList PinsOf(const IQCW_UEdGraphNode& Node)
 std::shared_ptr<IQCW_UEdGraphPin> FindParameterPin(const IQCW_UEdGraphNode& Node, const std::wstring& Name)
 {
     const QRFY_FString Wanted = BlueprintGraphUtilities::PinNameForMatching(QRFY_FString(Name));
-    for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : PinsOf(Node))
+    for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : AllPinsOf(Node))
     {
-        if (Pin && !Pin->WasTrashed() && !Pin->IsOrphanedPin() && Pin->GetDirection() == OutputDirection &&
+        if (Pin && !Pin->WasTrashed() && !Pin->IsOrphanedPin() && Pin->GetDirection() == PinDirection::Output &&
             BlueprintGraphUtilities::PinNameForMatching(QRFY_FString(Pin->GetPinName())) == Wanted)
         {
             return Pin;
@@ -107,7 +102,7 @@ std::optional<SavedPinValue> SavedDefaultOf(const IQCW_UEdGraphPin& Pin)
 
 void RestoreDefault(IQCW_UEdGraphNode& Node, const SavedPinValue& Saved)
 {
-    const std::shared_ptr<IQCW_UEdGraphPin> Pin = Node.FindPin(Saved.PinName, AnyDirection);
+    const std::shared_ptr<IQCW_UEdGraphPin> Pin = Node.FindPin(Saved.PinName, PinDirection::Any);
     if (!Pin)
     {
         return;
@@ -130,7 +125,7 @@ void RestoreDefault(IQCW_UEdGraphNode& Node, const SavedPinValue& Saved)
 // entry pin was linked to.
 void CollectRenamedParameters(FFunctionGraph& Work)
 {
-    for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : PinsOf(*Work.EntryNode))
+    for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : AllPinsOf(*Work.EntryNode))
     {
         const std::wstring PinName = Pin->GetPinName();
         const FunctionParameterConversionContext* Renamed = Work.FuncCtx->Parameters.FindByPredicate(
@@ -160,7 +155,7 @@ void SaveResultDefaults(FFunctionGraph& Work)
             continue;
         }
         std::vector<SavedPinValue> Saved;
-        for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : PinsOf(*Node))
+        for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : AllPinsOf(*Node))
         {
             if (std::optional<SavedPinValue> Value = SavedDefaultOf(*Pin))
             {
@@ -318,7 +313,7 @@ void FixUpVariableNode(const FFunctionGraph& Work, const std::shared_ptr<IQCW_UK
                                                             ParameterNode->GetName().c_str());
         }
         ParameterProperty->SetFlagValue(PropertyFlags::BlueprintVisible);
-        Relink(ParameterNode, LinkedPinsOf(ParameterNode->FindPin(VarName, AnyDirection)));
+        Relink(ParameterNode, LinkedPinsOf(ParameterNode->FindPin(VarName, PinDirection::Any)));
         return;
     }
 
@@ -480,7 +475,7 @@ void BlueprintPostProcessor::RelinkVariableNode(std::shared_ptr<IQCW_UK2Node_Var
     for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
     {
         if (const std::shared_ptr<IQCW_UEdGraphPin> ValuePin =
-                VariableNode->FindPin(VariableNode->GetVarName(), AnyDirection))
+                VariableNode->FindPin(VariableNode->GetVarName(), PinDirection::Any))
         {
             Pin->MakeLinkTo(ValuePin);
         }

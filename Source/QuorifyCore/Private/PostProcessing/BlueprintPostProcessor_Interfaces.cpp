@@ -17,8 +17,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t AnyDirection = 2;
-
 bool IsTopLevelSplitPin(const IQCW_UEdGraphPin& Pin)
 {
     return !Pin.GetParentPin() && !Pin.GetSubPins().empty();
@@ -101,7 +99,7 @@ void BlueprintPostProcessor::RemoveImplementedInterfaces(const QRFY_TArray<std::
         }
         for (const std::wstring& PinName : SplitPinNames->second)
         {
-            const std::shared_ptr<IQCW_UEdGraphPin> Pin = NewEventNode->FindPin(PinName, AnyDirection);
+            const std::shared_ptr<IQCW_UEdGraphPin> Pin = NewEventNode->FindPin(PinName, PinDirection::Any);
             const std::shared_ptr<IQCW_UEdGraphSchema_K2> Schema = Pin ? Pin->GetSchema() : nullptr;
             if (Schema && Pin->GetSubPins().empty())
             {

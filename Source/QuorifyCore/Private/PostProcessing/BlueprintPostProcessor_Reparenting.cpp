@@ -24,7 +24,7 @@ namespace Quorify
 namespace
 {
 // The pin of a multicast-delegate node that carries the class the delegate belongs to.
-constexpr int32_t DelegateTargetPinIndex = 2;
+constexpr int32_t DelegateClassPinIndex = 2;
 } // namespace
 
 using namespace PostProcessDetail;
@@ -160,12 +160,12 @@ void BlueprintPostProcessor::FixUpDelegateReferences()
                 Node->GetAllPins(Pins);
             }
             // A node without the pin that carries the class is left as it is.
-            if (Delegate == nullptr || Pins.Num() <= DelegateTargetPinIndex)
+            if (Delegate == nullptr || Pins.Num() <= DelegateClassPinIndex)
             {
                 continue;
             }
             Node->GetDelegateReference()->SetExternalMember(Delegate->QuorifiedName.GetData(), QuorifiedClass);
-            const std::shared_ptr<IQCW_UEdGraphPin>& TargetPin = Pins[DelegateTargetPinIndex];
+            const std::shared_ptr<IQCW_UEdGraphPin>& TargetPin = Pins[DelegateClassPinIndex];
             if (const std::shared_ptr<IQCW_FEdGraphPinType> TargetType = TargetPin->GetPinType())
             {
                 TargetType->SetPinSubCategoryObject(QuorifiedClass);

@@ -2,6 +2,7 @@
 // of a parent's implementation reach its renamed Blueprint version, and plain calls reach the native function.
 
 #include "Contexts/ConversionContextManager.h"
+#include "Contexts/MemberClashRenames.h"
 #include "Host/QCW_All.h"
 #include "Host/QCW_CachedCast.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
@@ -13,8 +14,6 @@ namespace Quorify
 {
 namespace
 {
-const wchar_t* const DeprecatedSuffix = L"_Deprecated";
-
 // The C++ name the interface's context gives the function of that host name; empty when there is none.
 std::wstring InterfaceCppName(const ConversionContextManager& Manager, const IQCW_UClass& Interface,
                               const QRFY_FString& FunctionName)

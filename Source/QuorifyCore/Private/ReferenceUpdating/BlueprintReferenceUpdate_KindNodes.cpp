@@ -15,8 +15,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t InputDirection = 0;
-constexpr int32_t AnyDirection = 2;
 // The target pin of a multicast-delegate node.
 constexpr int32_t DelegateTargetPinIndex = 2;
 
@@ -67,7 +65,7 @@ void EditSelectNode(IQCW_UK2Node_Select& SelectNode, IQCW_UEdGraphNode& EditedNo
         }
     }
     SelectNode.SetEnum(ReplacementEnum);
-    if (const std::shared_ptr<IQCW_UEdGraphPin> IndexPin = EditedNode.FindPinChecked(L"Index", AnyDirection))
+    if (const std::shared_ptr<IQCW_UEdGraphPin> IndexPin = EditedNode.FindPinChecked(L"Index", PinDirection::Any))
     {
         EditedNode.NotifyPinChanged(IndexPin);
     }
@@ -186,7 +184,7 @@ void BlueprintReferenceUpdate::UpdateDelegateNode(IQCW_UK2Node_BaseMCDelegate& B
         FunctionConversionContext::RenamedParameterPins(Delegate->SignatureParameters);
     FollowParameterRenames(Node, Renames, Signature);
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> BoundPins;
-    if (const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = Node->FindPin(L"Delegate", InputDirection))
+    if (const std::shared_ptr<IQCW_UEdGraphPin> DelegatePin = Node->FindPin(L"Delegate", PinDirection::Input))
     {
         DelegatePin->GetLinkedTo(BoundPins);
     }
@@ -305,7 +303,7 @@ void BlueprintReferenceUpdate::UpdateVariableNode()
 {
     const auto VariableNode = std::dynamic_pointer_cast<IQCW_UK2Node_Variable>(Node);
     // The target pin of a variable of another object is relinked with every other recorded pin.
-    const std::shared_ptr<IQCW_UEdGraphPin> TargetPin = Node->FindPin(L"self", AnyDirection);
+    const std::shared_ptr<IQCW_UEdGraphPin> TargetPin = Node->FindPin(L"self", PinDirection::Any);
     if (TargetPin && TargetPin->GetDisplayName() == L"Target")
     {
         AddNodeRecord(PinConnectionInfo(*TargetPin, false));

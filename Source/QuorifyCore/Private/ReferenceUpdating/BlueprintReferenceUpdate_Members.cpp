@@ -17,13 +17,12 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t InputDirection = 0;
 // The class of the object a create-delegate node binds a function of: what is linked to its "self" pin, else the
 // object running the graph.
 std::shared_ptr<const IQCW_UClass> ScopeClassOf(const IQCW_UEdGraphNode& Node,
                                                 const std::shared_ptr<IQCW_UClass>& BlueprintClass)
 {
-    const std::shared_ptr<IQCW_UEdGraphPin> SelfPin = Node.FindPin(L"self", InputDirection);
+    const std::shared_ptr<IQCW_UEdGraphPin> SelfPin = Node.FindPin(L"self", PinDirection::Input);
     QRFY_TArray<std::shared_ptr<IQCW_UEdGraphPin>> Linked;
     if (SelfPin)
     {
@@ -184,7 +183,7 @@ void BlueprintReferenceUpdate::UpdateSpawnNode(IQCW_UK2Node_SpawnActorFromClass&
     Node->GetAllPins(Pins);
     for (const std::shared_ptr<IQCW_UEdGraphPin>& Pin : Pins)
     {
-        const std::wstring PinName = Pin && Pin->GetDirection() == InputDirection ? Pin->GetPinName() : std::wstring();
+        const std::wstring PinName = Pin && Pin->GetDirection() == PinDirection::Input ? Pin->GetPinName() : std::wstring();
         const FieldConversionContext* Variable = PinName.empty() ? nullptr : ConvertedVariableOf(Class, PinName);
         if (Variable != nullptr && Variable->QuorifiedName != QRFY_FString(PinName))
         {
@@ -213,7 +212,7 @@ void BlueprintReferenceUpdate::UpdateSpawnNode(IQCW_UK2Node_SpawnActorFromClass&
     NodeChanged = true;
     for (const auto& [OldName, NewName] : Renames)
     {
-        if (!Node->FindPin(NewName, InputDirection))
+        if (!Node->FindPin(NewName, PinDirection::Input))
         {
             ReportUnresolved(OldName);
         }

@@ -2,6 +2,7 @@
 // of nodes with user-defined pins (function entries and results, events, macro instances) and the target of calls.
 
 #include "Contexts/ConversionContextManager.h"
+#include "Contexts/MemberClashRenames.h"
 #include "Host/QCW_All.h"
 #include "Host/QCW_CachedCast.h"
 #include "ReferenceUpdating/BlueprintReferenceUpdate.h"
@@ -12,11 +13,6 @@
 
 namespace Quorify
 {
-namespace
-{
-const wchar_t* const DeprecatedSuffix = L"_Deprecated";
-} // namespace
-
 void BlueprintReferenceUpdate::UpdateNodes()
 {
     for (const std::shared_ptr<IQCW_UEdGraph>& Graph : Graphs)

@@ -10,8 +10,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t InputDirection = 0;
-
 // Execution pins and the target pin are left to the host's rebuild.
 bool IsLeftToTheHost(const IQCW_UEdGraphPin& Pin)
 {
@@ -66,7 +64,7 @@ void ReferenceUpdater::RetargetNodeKeepingLinks(IQCW_UEdGraphNode& Node, const I
                 continue;
             }
         }
-        const bool bInput = Pin->GetDirection() == InputDirection;
+        const bool bInput = Pin->GetDirection() == PinDirection::Input;
         QRFY_TArray<PinConnectionInfo>& Records = bInput ? InputRecords : OutputRecords;
         const int32_t Index = Records.AddUnique(PinConnectionInfo(*Pin, true));
         // The rebuilt struct pin of a struct node is named after the replacement struct.

@@ -15,7 +15,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t CaseInsensitive = 1;
 constexpr int32_t NameLengthWithGuid = 33;
 const wchar_t* const DuplicateMarker = L"_DUPLICATE_";
 
@@ -29,7 +28,7 @@ void ChopGuidWhenLong(QRFY_FString& Name)
 
 QRFY_FString BeforeDuplicateMarker(const QRFY_FString& Name)
 {
-    return Name.Left(Name.Find(DuplicateMarker, CaseInsensitive, 0, 0));
+    return Name.Left(Name.Find(DuplicateMarker, ESearchCase::IgnoreCase, 0, 0));
 }
 
 // The kind of node the candidate pins belong to, as the struct rule asks for it: found once per node, on the first
@@ -134,7 +133,7 @@ std::shared_ptr<IQCW_UEdGraphPin> BlueprintGraphUtilities::FindMatchingPin(std::
             continue;
         }
         QRFY_FString OtherPinNameStr = PinNameForMatching(QRFY_FString(Candidate->GetPinName()));
-        if (OtherPinNameStr.Contains(DuplicateMarker, CaseInsensitive))
+        if (OtherPinNameStr.Contains(DuplicateMarker, ESearchCase::IgnoreCase))
         {
             bSawDuplicate = true;
             if (bStripDuplicateSuffix)
@@ -156,7 +155,7 @@ std::shared_ptr<IQCW_UEdGraphPin> BlueprintGraphUtilities::FindMatchingPin(std::
     {
         return BestMatchPin;
     }
-    if (PinNameStr.Contains(DuplicateMarker, CaseInsensitive))
+    if (PinNameStr.Contains(DuplicateMarker, ESearchCase::IgnoreCase))
     {
         return FindMatchingPin(Node, BeforeDuplicateMarker(PinNameStr), bIgnorePinType, PinType, Direction, Filter,
                                false);

@@ -14,7 +14,6 @@ namespace Quorify
 {
 namespace
 {
-constexpr int32_t CaseInsensitive = 1;
 // What an actor's component made from a template of its Blueprint's construction script answers for its creation.
 constexpr int32_t ConstructionScriptCreation = 1;
 const wchar_t* const TemplateSuffix = L"_GEN_VARIABLE";
@@ -137,10 +136,10 @@ private:
         for (const std::shared_ptr<IQCW_FProperty>& Member : Engine->GetProperties(Struct, FieldListFlags::AllMembers))
         {
             const QRFY_FString MemberName = Member->GetName();
-            if (Record.ValueText.Contains(MemberName, CaseInsensitive))
+            if (Record.ValueText.Contains(MemberName, ESearchCase::IgnoreCase))
             {
                 const QRFY_FString VariableName = Manager.GetQuorifiedVariableName(MemberName, true);
-                Record.ValueText.ReplaceInline(*MemberName, *VariableName, CaseInsensitive);
+                Record.ValueText.ReplaceInline(*MemberName, *VariableName, ESearchCase::IgnoreCase);
             }
         }
     }
@@ -194,7 +193,7 @@ public:
                 Record.ObjectName = Object->GetName();
                 Record.OwnerIndex = OwnerIndex;
                 // The templates of the Blueprint's construction script carry the suffix the editor gives them.
-                Record.bConstructionScriptComponent = Record.ObjectName.EndsWith(TemplateSuffix, CaseInsensitive);
+                Record.bConstructionScriptComponent = Record.ObjectName.EndsWith(TemplateSuffix, ESearchCase::IgnoreCase);
                 Store(Record.Properties, Object);
                 StoredSubobjects.insert(Object);
             }

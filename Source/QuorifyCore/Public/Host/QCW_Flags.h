@@ -180,6 +180,15 @@ inline constexpr int32_t ExcludeSuper = 0;
 inline constexpr int32_t IncludeSuper = 1;
 } // namespace FunctionSearch
 
+// A pin's direction (IQCW_UEdGraphPin::GetDirection), and the direction a pin search takes (IQCW_UEdGraphNode::FindPin
+// and FindPinChecked), where Any takes either.
+namespace PinDirection
+{
+inline constexpr int32_t Input = 0;
+inline constexpr int32_t Output = 1;
+inline constexpr int32_t Any = 2;
+} // namespace PinDirection
+
 // Name lookup of IQCW_UEnum::GetValueByNameString and GetIndexByNameString.
 namespace EnumLookupFlags
 {
