@@ -23,7 +23,7 @@ class ModuleCode
 public:
     explicit ModuleCode(const std::filesystem::path& ModuleFolder)
     {
-        const std::regex Disabled("#if 0\\r?\\n[\\s\\S]*?#endif\\r?\\n");
+        static const std::regex Disabled("#if 0\\r?\\n[\\s\\S]*?#endif\\r?\\n");
         for (const auto& Entry : std::filesystem::recursive_directory_iterator(ModuleFolder))
         {
             const std::string Extension = Entry.path().extension().string();
@@ -147,7 +147,8 @@ private:
 
     static std::string Compact(const std::string& Text)
     {
-        return std::regex_replace(Text, std::regex("\\s+"), "");
+        static const std::regex Space("\\s+");
+        return std::regex_replace(Text, Space, "");
     }
 
     void CountNames(const std::string& Body, std::map<std::string, int>& Names) const
@@ -166,10 +167,11 @@ private:
     {
         std::vector<std::string> Open;
         std::size_t Line = 0;
+        static const std::regex Indent("^\\s+");
         for (std::size_t Start = 0; Start < Position && Start < Text.size(); ++Line)
         {
             const std::size_t End = std::min(Text.find('\n', Start), Text.size());
-            const std::string Directive = std::regex_replace(Text.substr(Start, End - Start), std::regex("^\\s+"), "");
+            const std::string Directive = std::regex_replace(Text.substr(Start, End - Start), Indent, "");
             if (Directive.starts_with("#if"))
             {
                 Open.push_back(Directive + "@" + std::to_string(Line));
@@ -325,10 +327,11 @@ private:
         // Members defined out of their class, with the scopes written before the class's name.
         static const std::regex OutOfClass(
             "\\b((\\w+\\s*::\\s*)*)(\\w+)\\s*::\\s*(\\w+)\\s*(\\((?:[^()]|\\([^()]*\\))*\\))[^;{}()]*(:[^;{}]*)?\\{");
+        static const std::regex Space("\\s");
         for (auto It = std::sregex_iterator(Code.begin(), Code.end(), OutOfClass); It != std::sregex_iterator(); ++It)
         {
             const std::size_t Open = static_cast<std::size_t>(It->position() + It->length() - 1);
-            std::string Scopes = std::regex_replace((*It)[1].str(), std::regex("\\s"), "");
+            std::string Scopes = std::regex_replace((*It)[1].str(), Space, "");
             Definitions.push_back(FDefinition{NamespacesAt(Code, static_cast<std::size_t>(It->position())) + Scopes +
                                                   (*It)[3].str(),
                                               (*It)[4].str(), Code.substr(Open, MatchingBrace(Code, Open) - Open),

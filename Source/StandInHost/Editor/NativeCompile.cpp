@@ -32,7 +32,7 @@ std::wstring Wide(const std::string& Text)
 std::map<std::filesystem::path, std::string> ModuleCode(const std::filesystem::path& ModuleFolder)
 {
     std::map<std::filesystem::path, std::string> Code;
-    const std::regex Disabled("#if 0\n[\\s\\S]*?#endif\n");
+    static const std::regex Disabled("#if 0\n[\\s\\S]*?#endif\n");
     for (const auto& Entry : std::filesystem::recursive_directory_iterator(ModuleFolder))
     {
         const std::string Extension = Entry.path().extension().string();
@@ -95,7 +95,7 @@ std::vector<std::string> ConstructorBodies(const std::map<std::filesystem::path,
                                            const std::string& CppName)
 {
     std::vector<std::string> Bodies = MemberBodies(Code, CppName, CppName);
-    const std::regex Call("(^|[^\\w.>:])(\\w+)\\s*\\(\\s*\\)\\s*;");
+    static const std::regex Call("(^|[^\\w.>:])(\\w+)\\s*\\(\\s*\\)\\s*;");
     std::vector<std::string> Called;
     for (const std::string& Body : Bodies)
     {
@@ -150,7 +150,7 @@ std::vector<std::string> MemberBodies(const std::map<std::filesystem::path, std:
 std::string WithoutPartSpecifiers(const std::string& Text)
 {
     std::string Out;
-    const std::regex Specifier("\\b(UPARAM|UMETA)\\s*\\(");
+    static const std::regex Specifier("\\b(UPARAM|UMETA)\\s*\\(");
     std::size_t From = 0;
     for (std::smatch Found; std::regex_search(Text.begin() + static_cast<std::ptrdiff_t>(From), Text.end(), Found,
                                               Specifier);)
@@ -170,7 +170,7 @@ std::vector<std::pair<std::string, std::string>> DeclaredFunctions(
 {
     std::vector<std::pair<std::string, std::string>> Names;
     const std::regex Head("class\\s+(\\w+\\s+)?" + CppName + "\\b[^;{]*\\{");
-    const std::regex Declarator("(\\w+)\\s*\\($");
+    static const std::regex Declarator("(\\w+)\\s*\\($");
     for (const auto& [Path, Text] : Code)
     {
         std::smatch Found;
@@ -205,7 +205,7 @@ void AddPlainParameters(FunctionRef Function, const std::string& List)
     static const std::map<std::string, EPropertyKind> Kinds{
         {"float", EPropertyKind::Float}, {"double", EPropertyKind::Double}, {"int32", EPropertyKind::Int},
         {"int", EPropertyKind::Int},     {"bool", EPropertyKind::Bool},     {"FString", EPropertyKind::Str}};
-    const std::regex Parameter("\\s*(const\\s+)?(\\w+)\\s*(&?)\\s*(\\w+)\\s*");
+    static const std::regex Parameter("\\s*(const\\s+)?(\\w+)\\s*(&?)\\s*(\\w+)\\s*");
     struct FParameter
     {
         EPropertyKind Kind;
@@ -314,7 +314,7 @@ void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::files
     // A name held by an FName constant of the module ("const FName ADoor::HingeName(TEXT("Hinge"));") is the
     // literal the constant is defined with.
     std::map<std::string, std::string> Constants;
-    const std::regex Constant("\\bFName\\s+(\\w+\\s*::\\s*)?(\\w+)\\s*(\\(|=|\\{)\\s*(FName\\s*\\(\\s*)?TEXT\\s*\\(\\s*\"([^\"]*)\"");
+    static const std::regex Constant("\\bFName\\s+(\\w+\\s*::\\s*)?(\\w+)\\s*(\\(|=|\\{)\\s*(FName\\s*\\(\\s*)?TEXT\\s*\\(\\s*\"([^\"]*)\"");
     for (const auto& [Path, Text] : Code)
     {
         for (auto It = std::sregex_iterator(Text.begin(), Text.end(), Constant); It != std::sregex_iterator(); ++It)
@@ -323,10 +323,10 @@ void CompileNativeClass(Scenario& Scene, const ClassRef& Class, const std::files
         }
     }
     // The name as a literal, an FName constant, or the class's name ("UArrowComponent::StaticClass()->GetFName()").
-    const std::regex Created("(\\w+)\\s*=\\s*Create\\w*DefaultSubobject<(\\w+)>\\(\\s*(this\\s*,\\s*)?(TEXT\\(\"([^\"]*)\"\\)|"
+    static const std::regex Created("(\\w+)\\s*=\\s*Create\\w*DefaultSubobject<(\\w+)>\\(\\s*(this\\s*,\\s*)?(TEXT\\(\"([^\"]*)\"\\)|"
                              "(\\w+\\s*::\\s*)?(\\w+)\\s*\\)|(\\w+)\\s*::\\s*StaticClass\\(\\s*\\)\\s*->\\s*GetFName\\(\\s*\\))");
-    const std::regex Attached("(\\w+)->AttachToComponent\\(\\s*(\\w+(\\(\\))?)\\s*,");
-    const std::regex Root("SetRootComponent\\(\\s*(\\w+)\\s*\\)");
+    static const std::regex Attached("(\\w+)->AttachToComponent\\(\\s*(\\w+(\\(\\))?)\\s*,");
+    static const std::regex Root("SetRootComponent\\(\\s*(\\w+)\\s*\\)");
     // The default subobjects the class or a super class creates, by name folded once, as names compare.
     std::unordered_set<std::wstring> SubobjectNames;
     for (const StructRecord* Current = Compiled.Record().get(); Current != nullptr; Current = Current->Super.get())
