@@ -141,6 +141,8 @@ TEST_P(UndoLaterWorkTest, TheUndoPutsBackTheRunsFilesAndKeepsLaterWorkNamed)
     ASSERT_NE(Kept, Undone.KeptFiles.end()) << WideToUtf8(Undone.Message);
     EXPECT_TRUE(Kept->KeptAs.starts_with(Host->GetSessionDirectory())) << WideToUtf8(Kept->KeptAs);
     EXPECT_EQ(ReadBytes(fs::path(WideToUtf8(Kept->KeptAs))), Later);
+    // Removed where the run made the file, else put back.
+    EXPECT_EQ(Kept->Removed, !Before.contains(Work.File));
     EXPECT_NE(Undone.Message.find(Path + L" (kept as " + Kept->KeptAs + L")"), std::wstring::npos)
         << WideToUtf8(Undone.Message);
     // The kept work outlives the session's commit.
@@ -219,6 +221,7 @@ TEST_F(UndoLaterWorkTest, AnUndoKilledAtEachWriteLeavesTheLaterWorkForTheNextUnd
             }
             EXPECT_NE(ReadBytes(fs::path(WideToUtf8(Kept->KeptAs))).find(LaterBytes), std::string::npos);
             // The run made the source: the undo removed it, as the manifest says of it after the new start too.
+            EXPECT_TRUE(Kept->Removed);
             EXPECT_NE(Undone.Message.find(L"These files the run made changed after it wrote them; the undo kept each as "
                                           L"it was, then removed it: " +
                                           Path + L" (kept as " + Kept->KeptAs + L")"),
