@@ -60,6 +60,7 @@ constexpr const char* Package = "Package";
 
 constexpr const char* Holds = "Holds";
 constexpr const char* KeptAs = "KeptAs";
+constexpr const char* Removed = "Removed";
 } // namespace Key
 
 // What a kept file may hold, as the manifest names it; just the run's output is never listed.
@@ -436,7 +437,7 @@ private:
             return true;
         case EFrame::KeptFile:
             // An object or array is no value of an element of the list.
-            if (Name == Key::File || Name == Key::KeptAs || Name == Key::Holds)
+            if (Name == Key::File || Name == Key::KeptAs || Name == Key::Holds || Name == Key::Removed)
             {
                 NoteKeptDamage("an element of \"KeptFiles\" holds a value of the wrong type");
                 bKeptDamaged = true;
@@ -516,9 +517,21 @@ private:
         }
     }
 
-    // One value of an element of the list of kept files; KeptRead gathers which of its three were read.
+    // One value of an element of the list of kept files; KeptRead gathers which of its three required ones were read.
+    // "Removed", which earlier versions do not write, is optional: without it the file was replaced.
     void ReadKeptValue(const std::string& Name, const FScalar& Scalar)
     {
+        if (Name == Key::Removed && !bKeptDamaged)
+        {
+            if (Scalar.Kind != FScalar::EKind::Bool)
+            {
+                NoteKeptDamage("an element of \"KeptFiles\" holds a value of the wrong type");
+                bKeptDamaged = true;
+                return;
+            }
+            Parsed.KeptFiles.back().bRemoved = Scalar.bValue;
+            return;
+        }
         const int Bit = Name == Key::File ? 1 : Name == Key::KeptAs ? 2 : Name == Key::Holds ? 4 : 0;
         if (Bit == 0 || bKeptDamaged)
         {
@@ -788,6 +801,11 @@ std::string BackupManifest::Write(const QRFY_FString& SessionId, const QRFY_FStr
             Object[Key::File] = Utf8(Kept.Path);
             Object[Key::Holds] = HoldsName(Kept.Holds);
             Object[Key::KeptAs] = Utf8(Kept.KeptAs);
+            // Written only for a file the undo removed, so that a list without one is what earlier versions wrote.
+            if (Kept.bRemoved)
+            {
+                Object[Key::Removed] = true;
+            }
             KeptArray.push_back(std::move(Object));
         }
         Document[Key::KeptFiles] = std::move(KeptArray);
@@ -947,10 +965,12 @@ uint64_t BackupManifest::KeptFilesBytes(const std::vector<FKeptFile>& KeptFiles)
 uint64_t BackupManifest::KeptFileBytes(const FKeptFile& Kept)
 {
     // ",", a line break and the indentation of the second level before the element; "{", its three members with two
-    // commas between them, a line break, the indentation and "}".
+    // commas between them, "Removed" with its comma for a file that was removed, a line break, the indentation and
+    // "}".
     return 1 + 2 + 4 + 1 + MemberBytes(Key::File, QuotedBytes(Kept.Path)) +
            MemberBytes(Key::Holds, 2 + std::char_traits<char>::length(HoldsName(Kept.Holds))) +
-           MemberBytes(Key::KeptAs, QuotedBytes(Kept.KeptAs)) + 2 + 2 + 4 + 1;
+           MemberBytes(Key::KeptAs, QuotedBytes(Kept.KeptAs)) + (Kept.bRemoved ? 1 + MemberBytes(Key::Removed, 4) : 0) +
+           2 + 2 + 4 + 1;
 }
 
 uint64_t BackupManifest::OrderBytes(const QRFY_FString& Path)
