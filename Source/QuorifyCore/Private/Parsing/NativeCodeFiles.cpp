@@ -331,6 +331,10 @@ std::vector<std::wstring> NativeCodeFiles::ProjectHeadersHolding(const std::wstr
     {
         bProjectHeadersIndexed = false;
         ProjectHeaders = FFolder();
+        if (Includes)
+        {
+            Includes->ForgetWhereFound();
+        }
     }
     if (!bProjectHeadersIndexed && Engine != nullptr)
     {
