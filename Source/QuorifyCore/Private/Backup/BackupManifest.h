@@ -6,9 +6,11 @@
 #include "QRFY_TArray.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quorify
@@ -97,6 +99,14 @@ public:
                              const QRFY_TArray<QRFY_FString>& ModificationOrder,
                              const std::vector<FBackedUpPackage>& Packages = {},
                              const std::vector<FKeptFile>& KeptFiles = {});
+    // The same text handed to Put piece by piece as it is made, so that neither it nor a document of it is held whole
+    // (a manifest lists every file of the run); false once Put refuses a piece.
+    static bool WriteInPieces(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
+                              uint64_t TotalBackupSize, const BackupConfig& Configuration,
+                              const std::map<QRFY_FString, BackupEntry>& Entries,
+                              const QRFY_TArray<QRFY_FString>& ModificationOrder,
+                              const std::vector<FBackedUpPackage>& Packages, const std::vector<FKeptFile>& KeptFiles,
+                              const std::function<bool(std::string_view)>& Put);
 
     // Reads a manifest text over Base, value by value, holding nothing of it but what the result keeps. Throws a
     // standard exception for text that is not JSON, a value of the wrong type outside the list of packages and the
