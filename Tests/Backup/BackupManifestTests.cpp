@@ -715,6 +715,46 @@ TEST_F(BackupManifestTest, WhatAnUndoKeepsIsListedBeforeTheFileChangesAndNamedUn
     EXPECT_EQ(ReadBytes(PathOf(KeptAs)), "generated, and the user's work");
 }
 
+// A file the run made that the undo removed, once kept, is listed as removed ("Removed": true, which a list of replaced
+// files never holds), and an undo of the session read back says it was removed, not replaced. A "Removed" that is no
+// boolean damages its element, which is left out.
+TEST_F(BackupManifestTest, AKeptFileTheUndoRemovedIsNamedRemovedAfterTheManifestIsReadBack)
+{
+    const std::shared_ptr<FileBackupManager> Manager = BeginManager(Config(false));
+    const fs::path Gate = Root() / "Source/Game/Gate.h";
+    ASSERT_TRUE(Manager->RegisterFileForBackup(Wide(Gate)).Success);
+    RunWrites(*Manager, Gate, "generated");
+    WriteBytes(Gate, "generated, and the user's work");
+    const std::wstring Removed = L"These files the run made changed after it wrote them; the undo kept each as it was, "
+                                 L"then removed it: " +
+                                 Wide(Gate) + L" (kept as ";
+
+    const BackupOperationResult Undone = Manager->RestoreAllBackups();
+    EXPECT_TRUE(Undone.Success) << WideToUtf8(Undone.Message.GetData());
+    EXPECT_FALSE(fs::exists(Gate));
+    ASSERT_EQ(Undone.KeptFiles.Num(), 1);
+    const std::wstring KeptAs = Undone.KeptFiles[0].KeptAs.GetData();
+    EXPECT_EQ(Undone.Message.GetData(), Removed + KeptAs + L").");
+    const std::string Written = ReadBytes(Manifest(*Manager));
+    EXPECT_NE(Written.find("\"KeptAs\": \"" + WideToUtf8(KeptAs) + "\",\r\n      \"Removed\": true\r\n    }"),
+              std::string::npos)
+        << Written;
+    EXPECT_EQ(Manager->GetManifestBytes(), fs::file_size(Manifest(*Manager)));
+
+    ASSERT_TRUE(Manager->LoadManifest());
+    const BackupOperationResult Again = Manager->RestoreAllBackups();
+    EXPECT_TRUE(Again.Success);
+    EXPECT_EQ(Again.Message.GetData(), Removed + KeptAs + L").");
+
+    std::string Damaged = Written;
+    Damaged.replace(Damaged.find("\"Removed\": true"), 15, "\"Removed\": \"yes\"");
+    WriteManifest(*Manager, Damaged);
+    Scene.Logs.clear();
+    ASSERT_TRUE(Manager->LoadManifest());
+    EXPECT_THAT(LogMessages(3), ::testing::Contains(L"Left out part of the manifest's list of kept files: an element "
+                                                    L"of \"KeptFiles\" holds a value of the wrong type"));
+    EXPECT_EQ(Manager->RestoreAllBackups().KeptFiles.Num(), 0);
+}
 // The list of packages only words what an undo says of them: what of it cannot be true is left out, saying which
 // list, and the session is read and undone all the same. A package is named once, as it was first listed; a file that
 // is no package's (a source the session also backs up) is not taken for the package's; a damaged part of the list is
@@ -1002,7 +1042,8 @@ TEST_F(BackupManifestTest, ItsSizeIsKnownExactlyWithoutWritingIt)
     // So does the list of what undos kept aside.
     const std::vector<FKeptFile> Kept{{L"/p/\"Door\".h", L"/p/Session/Replaced/\\door", FKeptFile::EHolds::APackage},
                                       {L"/p/T\u00fcr.h", L"/p/Session/Replaced/t", FKeptFile::EHolds::NotKnown},
-                                      {L"/p/Gate.h", L"/p/Session/Replaced/g", FKeptFile::EHolds::WorkAfterTheRun}};
+                                      {L"/p/Gate.h", L"/p/Session/Replaced/g", FKeptFile::EHolds::WorkAfterTheRun},
+                                      {L"/p/New.h", L"/p/Session/Replaced/n", FKeptFile::EHolds::WorkAfterTheRun, true}};
     EXPECT_EQ(BackupManifest::KeptFilesBytes({}), 0u);
     EXPECT_EQ(
         Parts + BackupManifest::PackagesBytes(Packages) + BackupManifest::KeptFilesBytes(Kept),

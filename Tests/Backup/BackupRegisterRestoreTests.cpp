@@ -223,13 +223,18 @@ TEST_F(BackupRegisterRestoreTest, RegistrationFailuresRegisterNothing)
         const char* Operation;
         bool bOnCopy;
         const wchar_t* Message;
+        // What follows the file's path: why, and what to do.
+        const wchar_t* Then = L"";
     };
     const Case Cases[] = {
         {"CopyFile", true, L"Failed to create backup of: "},
         // Existence unknown: taking the file for a new one would delete it on restore.
         {"GetStatus", false, L"Failed to create backup of: "},
-        {"OpenForReading", true, L"Backup integrity verification failed for: "},
-        {"OpenForReading", false, L"Backup integrity verification failed for: "},
+        {"OpenForReading", true, L"Backup integrity verification failed for: ",
+         L": its backup copy does not read back as what it holds; make sure the disk has room and reads back what is "
+         L"written to it, then convert again"},
+        {"OpenForReading", false, L"Backup integrity verification failed for: ",
+         L": it could not be read to check its backup copy against it; make sure it can be read, then convert again"},
     };
     for (const Case& Each : Cases)
     {
@@ -237,7 +242,7 @@ TEST_F(BackupRegisterRestoreTest, RegistrationFailuresRegisterNothing)
         FailOn(Each.Operation, Each.bOnCopy ? PathOf(Manager->GetBackupPath(Wide(Door))) : Door);
         const BackupOperationResult Result = Manager->RegisterFileForBackup(Wide(Door));
         EXPECT_FALSE(Result.Success) << Each.Operation;
-        EXPECT_EQ(Result.Message.GetData(), Each.Message + Wide(Door)) << Each.Operation;
+        EXPECT_EQ(Result.Message.GetData(), Each.Message + Wide(Door) + Each.Then) << Each.Operation;
         EXPECT_FALSE(Manager->IsFileRegistered(Wide(Door))) << Each.Operation;
         EXPECT_EQ(Manager->GetTotalBackupSize(), 0u) << Each.Operation;
         EXPECT_EQ(ReadBytes(PathOf(Manager->GetSessionDirectory()) / "manifest.json").find(WideToUtf8(Wide(Door))),

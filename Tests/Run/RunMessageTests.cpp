@@ -4,14 +4,19 @@
 // every row.
 #include "Run/RunFixture.h"
 
+#include "Backup/FaultInjectingFileSystem.h"
+#include "Backup/FileBackupManager.h"
 #include "Host/QCW_All.h"
 #include "IFileBackupManager.h"
 #include "Run/DefaultRunServices.h"
+#include "Run/ProjectFiles.h"
 #include "StandInHost/Builders/AssetBuilder.h"
+#include "StandInHost/Editor/PackageFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -104,6 +109,29 @@ public:
         }
         return *Found;
     }
+    // BP_Door, with its variable Width, to be merged into the class ADoor of the hand-written Door.h (whose class
+    // body holds Body) and Door.cpp; the compile makes the class again.
+    void DoorMergedInto(const std::string& Body)
+    {
+        DoorOnItsGeneratedClass();
+        Write("Source/Sample/Public/Door.h",
+              "#pragma once\n#include \"CoreMinimal.h\"\n#include \"SamplePawn.h\"\n#include \"Door.generated.h\"\n\n"
+              "UCLASS()\nclass SAMPLE_API ADoor : public ASamplePawn\n{\n\tGENERATED_BODY()\n" +
+                  Body + "};\n");
+        Write("Source/Sample/Private/Door.cpp", "#include \"Door.h\"\n");
+        Door.Variable(EPropertyKind::Float, L"Width", L"2.0");
+        ASSERT_TRUE(Collect(Door.Get()).IsValid());
+        CompileMakesNativeClasses();
+    }
+    // The backups' file system, whose operations fail where Fails says.
+    void BackupsFailWhen(std::function<bool(const std::string& Operation, const std::wstring& Path)> Fails)
+    {
+        const auto Files = std::make_shared<BackupTesting::FaultInjectingFileSystem>();
+        Files->FailWhen = std::move(Fails);
+        Core->SetBackupFileSystem(Files);
+    }
+    // The session's folder, as the undo names it.
+    std::wstring SessionFolder() { return Core->GetFileBackupManager()->GetSessionDirectory(); }
     static std::wstring Refused() { return L"Quorification canceled, these assets cannot be converted as they are set up:\n"; }
 
     // The message as the user reads it there.
@@ -608,6 +636,72 @@ const FMessageCase MessageCases[] = {
                 L"source control or a copy of your own.";
      }},
 
+    // The class's body uses a macro the reading finds no definition of: what it declares cannot be told.
+    {"AMergeIntoABodyThatUsesAMacroDefinedNowhere", EShown::Run,
+     [](RunMessageTest& Test) { Test.DoorMergedInto("\tMISSING_VITALS()\n"); },
+     [](RunMessageTest& Test) {
+         const std::wstring Header = Test.ProjectPath("Source/Sample/Public/Door.h");
+         return L"Cannot merge into ADoor: its body uses the macro MISSING_VITALS at line 10 of " + Header +
+                L", and no definition of it holds there in the editor's or the game's build (" + Header +
+                L" and every file it includes were read as the editor's and the game's build compile them, each "
+                L"include looked for beside the file that includes it and in the modules Sample, Core, CoreUObject "
+                L"and Engine), so the members it declares cannot be kept apart from those the Blueprint adds: define "
+                L"it in a header that " +
+                Header +
+                L" includes, or include the header that defines it there (found beside it or in one of those "
+                L"modules), and convert again";
+     }},
+    // The user saves the header the run makes as the run writes it: the run stops there, before writing over it.
+    {"AFileSavedWhileTheRunWritesIt", EShown::Run,
+     [](RunMessageTest& Test) {
+         Test.DoorConverts();
+         Test.Scene.Files.BeforeWrite = [&Test](const std::wstring& Path) {
+             // The header is written under a temporary name beside it, then renamed into place.
+             if (Path.starts_with(Test.ProjectPath("Source/Sample/Public/")) &&
+                 !std::filesystem::exists(Test.Scene.Project.Root() / "Source/Sample/Public/BP_Door.h"))
+             {
+                 Test.Scene.Project.EditAsTheUser("Source/Sample/Public/BP_Door.h", "// Mine.\n");
+             }
+         };
+     },
+     [](RunMessageTest& Test) {
+         return L"The run stopped before writing " + Test.ProjectPath("Source/Sample/Public/BP_Door.h") +
+                L": it changed while the run wrote it; nothing of yours was written over: convert again";
+     }},
+    // The door's package file has a second name, which the editor's save in place would change too.
+    {"APackageFileWithASecondName", EShown::Run,
+     [](RunMessageTest& Test) {
+         Test.DoorConverts();
+         StandIn::SavePackage(Test.Scene, L"/Game/BP_Door");
+         const std::filesystem::path Package = StandIn::PackageFile(Test.Scene, L"/Game/BP_Door");
+         std::filesystem::create_directories(Test.Scene.Project.Root() / "Shared");
+         std::filesystem::create_hard_link(Package, Test.Scene.Project.Root() / "Shared/BP_Door.uasset");
+     },
+     [](RunMessageTest& Test) {
+         return L"Failed to backup package file of /Game/BP_Door, so the run stopped before it changed the package: "
+                L"Failed to create backup of: " +
+                Test.ProjectPath("Content/BP_Door.uasset") +
+                L": it has 2 names (hard links), and an undo would put it back under this one only, leaving the "
+                L"others changed; give it a single name (copy it over itself) and try again" +
+                Test.StopNote(L"BP_Door", L"backing up the package files of the assets it changes") +
+                L"\n\nNothing was changed: every file is as it was before the run.";
+     }},
+    // The build rules cannot be read back to check the copy the backup made of them.
+    {"ABackupCopyThatCannotBeVerified", EShown::Run,
+     [](RunMessageTest& Test) {
+         Test.DoorConverts();
+         const std::wstring Rules = Test.ProjectPath("Source/Sample/Sample.build.cs");
+         Test.BackupsFailWhen([Rules](const std::string& Operation, const std::wstring& Path) {
+             return Operation == "OpenForReading" && Path == Rules;
+         });
+     },
+     [](RunMessageTest& Test) {
+         return L"Failed to backup module dependency file: Backup integrity verification failed for: " +
+                Test.ProjectPath("Source/Sample/Sample.build.cs") +
+                L": it could not be read to check its backup copy against it; make sure it can be read, then convert "
+                L"again\n\nAll modified files have been restored to their original state.";
+     }},
+
     // ---- An undo's result ----
     {"AnUndo", EShown::Undo, [](RunMessageTest& Test) { Test.DoorConverts(); },
      [](RunMessageTest&) -> std::wstring {
@@ -627,6 +721,80 @@ const FMessageCase MessageCases[] = {
                 Test.ProjectPath("Source/Sample/Public/BP_Door.h") + L" (kept as " +
                 Test.Core->GetFileBackupManager()->GetSessionDirectory() +
                 L"Replaced/Source__Sample__Public__BP_Door.h).";
+     }},
+    // A file the run merged into, which the user edited after the run: kept aside, then put back as it was.
+    {"AnUndoOfAMergedFileEditedSince", EShown::Undo,
+     [](RunMessageTest& Test) {
+         Test.DoorMergedInto("");
+         Test.AfterRun = [&Test] { Test.Scene.Project.EditAsTheUser("Source/Sample/Public/Door.h", "// Mine now.\n"); };
+     },
+     [](RunMessageTest& Test) {
+         return L"The run's packages are on disk again as they were before it, but the editor still holds them as the "
+                L"run left them; reload them without saving: /Game/BP_Door\n\nThese files changed after the run "
+                L"wrote them; the undo kept each as it was, then put back what was there before the run: " +
+                Test.ProjectPath("Source/Sample/Public/Door.h") + L" (kept as " + Test.SessionFolder() +
+                L"Replaced/Source__Sample__Public__Door.h).";
+     }},
+    // The editor saved the converted Blueprint after the run: its package file may hold work saved since.
+    {"AnUndoOfAPackageSavedSince", EShown::Undo,
+     [](RunMessageTest& Test) {
+         Test.DoorConverts();
+         Test.AfterRun = [&Test] { StandIn::SavePackage(Test.Scene, L"/Game/BP_Door"); };
+     },
+     [](RunMessageTest& Test) {
+         return L"The run's packages are on disk again as they were before it, but the editor still holds them as the "
+                L"run left them; reload them without saving: /Game/BP_Door\n\nThe undo kept the package files it "
+                L"replaced or deleted, as the editor may have saved work in them since the run: " +
+                Test.ProjectPath("Content/BP_Door.uasset") + L" (kept as " + Test.SessionFolder() +
+                L"Replaced/Content__BP_Door.uasset).";
+     }},
+    // The package file gained a second name after the run: putting it back under one would leave the other changed.
+    {"AnUndoOfAPackageFileWithASecondName", EShown::Undo,
+     [](RunMessageTest& Test) {
+         StandIn::SavePackage(Test.Scene, L"/Game/BP_Door");
+         Test.DoorConverts();
+         Test.AfterRun = [&Test] {
+             std::filesystem::create_directories(Test.Scene.Project.Root() / "Shared");
+             std::filesystem::create_hard_link(StandIn::PackageFile(Test.Scene, L"/Game/BP_Door"),
+                                               Test.Scene.Project.Root() / "Shared/BP_Door.uasset");
+         };
+     },
+     [](RunMessageTest& Test) {
+         const std::wstring Package = Test.ProjectPath("Content/BP_Door.uasset");
+         return L"Some files could not be restored. See FailedFiles for details. Not restored: " + Package +
+                L".\n\n" + Package +
+                L": it has 2 names (hard links), and putting it back under this one would leave the others as they "
+                L"are; give it a single name and try again\n\nThese packages of the run could not be put back: "
+                L"/Game/BP_Door (its file could not be restored). The editor holds them as the run left them: reload "
+                L"each without saving, and put back the file of one saved since the run from source control or a "
+                L"copy of your own.";
+     }},
+    // The session's manifest, read again, has an entry with a value of the wrong type: its file is left as it is.
+    {"AnUndoOfASessionWithADamagedManifestEntry", EShown::Undo,
+     [](RunMessageTest& Test) {
+         Test.DoorConverts();
+         Test.AfterRun = [&Test] {
+             const std::shared_ptr<FileBackupManager> Backups = Test.Core->GetBackupManager();
+             const std::filesystem::path Manifest =
+                 std::filesystem::path(WideToUtf8(Backups->GetSessionDirectory().GetData())) / "manifest.json";
+             std::string Text = RunTesting::ReadBytes(Manifest);
+             const std::size_t Size = Text.find("\"OriginalSize\": ", Text.find("BP_Door.h\""));
+             ASSERT_NE(Size, std::string::npos) << Text;
+             Text.insert(Text.find_first_of(",\r\n", Size), "0\"");
+             Text.insert(Size + 16, "\"");
+             std::ofstream(Manifest, std::ios::binary) << Text;
+             ASSERT_TRUE(Backups->LoadManifest());
+         };
+     },
+     [](RunMessageTest& Test) {
+         const std::wstring Header = Test.ProjectPath("Source/Sample/Public/BP_Door.h");
+         return L"Some files could not be restored. See FailedFiles for details. Not restored: " + Header +
+                L".\n\nThis undo may be partial: the backup session's manifest has entries that are damaged or unsafe "
+                L"to act on, and their files are left as they are: " +
+                Header +
+                L" (its manifest entry is damaged: \"OriginalSize\" is not an unsigned integer). Put those back by "
+                L"hand.\n\nThe run's packages are on disk again as they were before it, but the editor still holds "
+                L"them as the run left them; reload them without saving: /Game/BP_Door";
      }},
     {"AnUndoAfterTheRunWasKept", EShown::Undo,
      [](RunMessageTest& Test) {

@@ -714,6 +714,97 @@ TEST_F(RunScenarioTest, AResultCallbackThatThrowsIsCalledOnce)
     EXPECT_NE(Scene.Project.ReadFile("Source/Sample/Sample.build.cs"), OriginalRules);
 }
 
+// How the run ends before the host's callback throws on hearing of it.
+enum class EUnsuccessfulEnding
+{
+    // Nothing was collected.
+    NoTree,
+    // The door's output folder does not exist: the run is refused before its session begins.
+    NotReady,
+    // The compile makes no class ADoor: the run stops as it re-parents the door, and puts back every file.
+    FailsAtReparenting,
+    // The compile fails and the user has the code files put back.
+    CompileFailsAndIsUndone
+};
+
+class ThrowingCallbackTest : public RunScenarioTest, public testing::WithParamInterface<EUnsuccessfulEnding>
+{
+};
+
+// A callback that throws on hearing of a failure or a refusal is handled as one that throws on hearing of a success: it
+// is called once, its exception never reaches the host's caller, and Quorify returns code 2 with what it threw, then
+// what it had heard. The run ended as it was told (its files put back, nothing running), and the next run converts.
+TEST_P(ThrowingCallbackTest, IsCalledOnceAndWhatItThrewIsReturned)
+{
+    const EUnsuccessfulEnding Ending = GetParam();
+    const auto Compiled = Scene.Editor.OnCompiled;
+    if (Ending != EUnsuccessfulEnding::NoTree)
+    {
+        Prepare();
+    }
+    if (Ending == EUnsuccessfulEnding::NotReady)
+    {
+        Core->ForEachDependencyNode(
+            [&](DependencyNode& Node) { Node.ConversionSettings.OutputDirectory = ProjectPath("Source/Sample/Doors"); });
+    }
+    if (Ending == EUnsuccessfulEnding::FailsAtReparenting)
+    {
+        Scene.Editor.OnCompiled = [this] { Build.NativeEnum(L"EDoorState", L"Sample").Entry(L"Closed", 0); };
+    }
+    if (Ending == EUnsuccessfulEnding::CompileFailsAndIsUndone)
+    {
+        Scene.Editor.bCompileSucceeds = false;
+        Scene.DialogAnswers.Answers = {1};
+    }
+    const RunTesting::FProjectFiles Before = RunTesting::ProjectFilesOf(Scene.Project.Root());
+    std::vector<Results> Heard;
+
+    Results R;
+    EXPECT_NO_THROW(R = Core->Quorify([&](Results Told) {
+        Heard.push_back(Told);
+        throw std::runtime_error("The host's callback failed");
+    }));
+
+    ASSERT_EQ(Heard.size(), 1u);
+    EXPECT_EQ(Heard[0].Code, 2u);
+    EXPECT_EQ(R.Code, 2u);
+    EXPECT_EQ(R.Message, L"The host's callback failed\n\n" + Heard[0].Message);
+    EXPECT_TRUE(std::any_of(Scene.Logs.begin(), Scene.Logs.end(), [](const StandIn::LogLine& Line) {
+        return Line.Level == 2 &&
+               Line.Message == L"The host's callback failed on hearing the run's result: The host's callback failed";
+    }));
+    EXPECT_FALSE(Core->IsQuorifying());
+    EXPECT_EQ(RunTesting::ProjectFilesOf(Scene.Project.Root()), Before);
+    if (const std::shared_ptr<FileBackupManager> Backups = Core->GetBackupManager())
+    {
+        EXPECT_FALSE(std::filesystem::exists(
+            std::filesystem::path(WideToUtf8(Backups->GetSessionDirectory().GetData())) / "session.unfinished"));
+    }
+
+    Scene.Editor.OnCompiled = Compiled;
+    Scene.Editor.bCompileSucceeds = true;
+    if (Ending == EUnsuccessfulEnding::NoTree)
+    {
+        ASSERT_TRUE(Collect(Door.Get()).IsValid());
+        NameOutput(L"BP_Door", L"Door");
+    }
+    PlaceOutputs();
+    const Results Next = Run();
+    EXPECT_EQ(Next.Code, 1u) << WideToUtf8(Next.Message);
+}
+
+std::string EndingName(const testing::TestParamInfo<EUnsuccessfulEnding>& Info)
+{
+    const char* const Names[] = {"NoTree", "NotReady", "FailsAtReparenting", "CompileFailsAndIsUndone"};
+    return Names[static_cast<int>(Info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ThrowingCallbackTest,
+                         testing::Values(EUnsuccessfulEnding::NoTree, EUnsuccessfulEnding::NotReady,
+                                         EUnsuccessfulEnding::FailsAtReparenting,
+                                         EUnsuccessfulEnding::CompileFailsAndIsUndone),
+                         EndingName);
+
 TEST_F(RunScenarioTest, PreQuorifyIsRefusedDuringARunAndLeavesItsTreeAndProgress)
 {
     Prepare();

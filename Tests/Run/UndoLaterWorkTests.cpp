@@ -141,6 +141,8 @@ TEST_P(UndoLaterWorkTest, TheUndoPutsBackTheRunsFilesAndKeepsLaterWorkNamed)
     ASSERT_NE(Kept, Undone.KeptFiles.end()) << WideToUtf8(Undone.Message);
     EXPECT_TRUE(Kept->KeptAs.starts_with(Host->GetSessionDirectory())) << WideToUtf8(Kept->KeptAs);
     EXPECT_EQ(ReadBytes(fs::path(WideToUtf8(Kept->KeptAs))), Later);
+    // Removed where the run made the file, else put back.
+    EXPECT_EQ(Kept->Removed, !Before.contains(Work.File));
     EXPECT_NE(Undone.Message.find(Path + L" (kept as " + Kept->KeptAs + L")"), std::wstring::npos)
         << WideToUtf8(Undone.Message);
     // The kept work outlives the session's commit.
@@ -156,8 +158,9 @@ INSTANTIATE_TEST_SUITE_P(LaterWork, UndoLaterWorkTest, testing::Combine(testing:
 
 // The undo of a run whose generated source holds the user's later work dies at each of its writes in turn, before it
 // and after it. Whatever it had done by then, the next start and a second undo give back the project as it was before
-// the run, and that undo names the later work with where it is kept, in its message and in the host's result: what an
-// undo keeps aside is in the session's manifest before the file it stood for changes.
+// the run, and that undo names the later work with where it is kept, and that it was removed (the run made the file),
+// in its message and in the host's result: what an undo keeps aside is in the session's manifest before the file it
+// stood for changes.
 TEST_F(UndoLaterWorkTest, AnUndoKilledAtEachWriteLeavesTheLaterWorkForTheNextUndoToName)
 {
     Prepare();
@@ -217,7 +220,12 @@ TEST_F(UndoLaterWorkTest, AnUndoKilledAtEachWriteLeavesTheLaterWorkForTheNextUnd
                 continue;
             }
             EXPECT_NE(ReadBytes(fs::path(WideToUtf8(Kept->KeptAs))).find(LaterBytes), std::string::npos);
-            EXPECT_NE(Undone.Message.find(Path + L" (kept as " + Kept->KeptAs + L")"), std::wstring::npos)
+            // The run made the source: the undo removed it, as the manifest says of it after the new start too.
+            EXPECT_TRUE(Kept->Removed);
+            EXPECT_NE(Undone.Message.find(L"These files the run made changed after it wrote them; the undo kept each as "
+                                          L"it was, then removed it: " +
+                                          Path + L" (kept as " + Kept->KeptAs + L")"),
+                      std::wstring::npos)
                 << WideToUtf8(Undone.Message);
         }
     }

@@ -314,12 +314,14 @@ TEST_F(StandInBuilder, ANativeCompileDeclaresTheHeadersFunctionsWithTheirPlainPa
                                "UCLASS()\nclass SAMPLE_API ADoor : public AActor\n{\n\tGENERATED_BODY()\npublic:\n"
                                "\tUFUNCTION()\n\tvoid Open(float Speed, const FString& Who, int32& Tries);\n"
                                "\tUFUNCTION()\n\tvoid Close();\n"
-                               "\tUFUNCTION()\n\tvoid Aim(FVector Target, bool bNow);\n};\n");
+                               "\tUFUNCTION()\n\tvoid Aim(FVector Target, bool bNow);\n"
+                               "\tUFUNCTION()\n\tvoid Turn( const int32 Steps,double &Angle );\n"
+                               "\tUFUNCTION()\n\tvoid Push(float* Force);\n};\n");
     StandIn::ClassRef Door = Build.NativeClass(L"Door", Build.Actor(), L"Sample").Prefix(L"A");
     StandIn::CompileNativeClass(Scenario, Door, Scenario.Project.SourceDir() / "Sample");
 
     std::map<std::wstring, Texts> Parameters;
-    for (const wchar_t* Name : {L"Open", L"Close", L"Aim"})
+    for (const wchar_t* Name : {L"Open", L"Close", L"Aim", L"Turn", L"Push"})
     {
         const std::shared_ptr<StandIn::FunctionRecord> Function = Door.Record()->FindFunction(Name, false);
         ASSERT_TRUE(Function) << WideToUtf8(Name);
@@ -337,5 +339,8 @@ TEST_F(StandInBuilder, ANativeCompileDeclaresTheHeadersFunctionsWithTheirPlainPa
                      L"Tries:" + Kind(StandIn::EPropertyKind::Int) + L" out"}));
     EXPECT_EQ(Parameters.at(L"Close"), Texts{});
     EXPECT_EQ(Parameters.at(L"Aim"), Texts{});
+    EXPECT_EQ(Parameters.at(L"Turn"), (Texts{L"Steps:" + Kind(StandIn::EPropertyKind::Int),
+                                             L"Angle:" + Kind(StandIn::EPropertyKind::Double) + L" out"}));
+    EXPECT_EQ(Parameters.at(L"Push"), Texts{});
 }
 } // namespace

@@ -35,7 +35,9 @@ public:
     virtual const BlueprintDependencies& PreQuorify(std::shared_ptr<IQCW_UObject> Object,
                                                     IgnoreConversionSettingsCache IgnoreCache) = 0;
     virtual bool IsPreQuorifying() const = 0;
-    // Converts the tree of the last PreQuorify; the callback (may be empty) receives a copy of the outcome.
+    // Converts the tree of the last PreQuorify; the callback (may be empty) receives a copy of the outcome, once, with
+    // the run's files final on disk. What the callback throws never leaves Quorify: it is logged, the run stays as the
+    // callback heard it, and the result returned is code 2 with what it threw, then what the callback heard.
     virtual Results Quorify(std::function<void(Results)> OnResult) = 0;
     virtual IQuorifyCoreSettings* GetCoreSettings() = 0;
     // Null before the first PreQuorify got past its dependency collection.

@@ -10,12 +10,14 @@
 #include "StandInHost/Scenario.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -198,14 +200,64 @@ std::vector<std::pair<std::string, std::string>> DeclaredFunctions(
     return Names;
 }
 
+// One parameter of a list, "[const ]Type[&] Name" with blanks around each part: its type, its name and whether it is
+// an output (a reference that is not const); nothing when the text has another form (a pointer, a template, a
+// default value, no name).
+struct FPlainParameter
+{
+    std::string_view Type;
+    std::string_view Name;
+    bool bOut = false;
+};
+
+std::optional<FPlainParameter> ReadPlainParameter(std::string_view Item)
+{
+    std::size_t At = 0;
+    const auto SkipBlanks = [&] {
+        const std::size_t From = At;
+        while (At < Item.size() && std::isspace(static_cast<unsigned char>(Item[At])) != 0)
+        {
+            ++At;
+        }
+        return At - From;
+    };
+    const auto Word = [&] {
+        const std::size_t From = At;
+        while (At < Item.size() && (std::isalnum(static_cast<unsigned char>(Item[At])) != 0 || Item[At] == '_'))
+        {
+            ++At;
+        }
+        return Item.substr(From, At - From);
+    };
+    FPlainParameter Read;
+    SkipBlanks();
+    Read.Type = Word();
+    const bool bConst = Read.Type == "const";
+    if (bConst && (SkipBlanks() == 0 || (Read.Type = Word()).empty()))
+    {
+        return std::nullopt;
+    }
+    SkipBlanks();
+    const bool bReference = At < Item.size() && Item[At] == '&';
+    At += bReference ? 1 : 0;
+    SkipBlanks();
+    Read.Name = Word();
+    SkipBlanks();
+    if (Read.Type.empty() || Read.Name.empty() || At != Item.size())
+    {
+        return std::nullopt;
+    }
+    Read.bOut = bReference && !bConst;
+    return Read;
+}
+
 // Gives the function the parameters the list declares when each is of a plain type the stand-in knows (a number, a
 // bool or a string, by value, const reference or, as an output, by reference); otherwise none.
 void AddPlainParameters(FunctionRef Function, const std::string& List)
 {
-    static const std::map<std::string, EPropertyKind> Kinds{
+    static const std::map<std::string, EPropertyKind, std::less<>> Kinds{
         {"float", EPropertyKind::Float}, {"double", EPropertyKind::Double}, {"int32", EPropertyKind::Int},
         {"int", EPropertyKind::Int},     {"bool", EPropertyKind::Bool},     {"FString", EPropertyKind::Str}};
-    static const std::regex Parameter("\\s*(const\\s+)?(\\w+)\\s*(&?)\\s*(\\w+)\\s*");
     struct FParameter
     {
         EPropertyKind Kind;
@@ -216,13 +268,13 @@ void AddPlainParameters(FunctionRef Function, const std::string& List)
     std::stringstream Items(List);
     for (std::string Item; std::getline(Items, Item, ',');)
     {
-        std::smatch Found;
-        if (!std::regex_match(Item, Found, Parameter) || !Kinds.contains(Found[2].str()))
+        const std::optional<FPlainParameter> Read = ReadPlainParameter(Item);
+        const auto Kind = Read ? Kinds.find(Read->Type) : Kinds.end();
+        if (Kind == Kinds.end())
         {
             return;
         }
-        Parameters.push_back(
-            {Kinds.at(Found[2].str()), Found[4].str(), Found[1].length() == 0 && Found[3].length() > 0});
+        Parameters.push_back({Kind->second, std::string(Read->Name), Read->bOut});
     }
     for (const FParameter& Each : Parameters)
     {

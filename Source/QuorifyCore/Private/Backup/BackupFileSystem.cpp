@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -458,6 +459,35 @@ public:
         return ReplaceWithTemporary(File, Temporary, Target, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
     }
 
+    bool WriteFileInPieces(const std::wstring& Path, const std::function<bool(const FPut&)>& Produce) override
+    {
+        const fs::path Target = ToPath(Path);
+        fs::path Temporary;
+        const int File = CreateTemporaryBeside(Target, Temporary);
+        if (File < 0)
+        {
+            return false;
+        }
+        bool bWritten = false;
+        try
+        {
+            bWritten = Produce([File](std::string_view Piece) { return WriteAll(File, Piece.data(), Piece.size()); });
+        }
+        catch (...)
+        {
+            ::close(File);
+            ::unlink(Temporary.c_str());
+            throw;
+        }
+        if (!bWritten)
+        {
+            ::close(File);
+            ::unlink(Temporary.c_str());
+            return false;
+        }
+        return ReplaceWithTemporary(File, Temporary, Target, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+    }
+
     EBackupReadResult ReadFile(const std::wstring& Path, uint64_t MaxBytes, std::string& OutBytes) override
     {
         return ReadRegularFile(WideToUtf8(Path), MaxBytes, OutBytes);
@@ -553,6 +583,15 @@ public:
     }
 };
 } // namespace
+
+bool IBackupFileSystem::WriteFileInPieces(const std::wstring& Path, const std::function<bool(const FPut&)>& Produce)
+{
+    std::string Bytes;
+    return Produce([&Bytes](std::string_view Piece) {
+        Bytes.append(Piece);
+        return true;
+    }) && WriteFile(Path, Bytes);
+}
 
 std::wstring TemporaryNameBeside(const std::wstring& Target)
 {

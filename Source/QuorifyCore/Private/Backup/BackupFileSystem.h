@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -188,6 +190,12 @@ public:
     virtual EBackupSwapResult RemoveFileIfUnchanged(const std::wstring& Target, const FBackupExpected& Expected) = 0;
     // Replaces the file's content with Bytes; the earlier content survives a failed write.
     virtual bool WriteFile(const std::wstring& Path, const std::string& Bytes) = 0;
+    // Replaces the file's content as WriteFile does with bytes made piece by piece: Produce hands each piece to Put in
+    // order and gives false once Put refuses one. The file system of the machine writes each piece to its temporary
+    // file as it comes (pieces of a few kilobytes keep the writes few), so that the whole content is never held at
+    // once; this default gathers them for WriteFile.
+    using FPut = std::function<bool(std::string_view)>;
+    virtual bool WriteFileInPieces(const std::wstring& Path, const std::function<bool(const FPut&)>& Produce);
     // Reads a whole file of at most MaxBytes bytes, as ReadRegularFile does: a link at the path, or
     // anything but a regular file, is refused without being opened for long or read.
     virtual EBackupReadResult ReadFile(const std::wstring& Path, uint64_t MaxBytes, std::string& OutBytes) = 0;

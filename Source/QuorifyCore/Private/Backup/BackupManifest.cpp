@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -60,6 +62,7 @@ constexpr const char* Package = "Package";
 
 constexpr const char* Holds = "Holds";
 constexpr const char* KeptAs = "KeptAs";
+constexpr const char* Removed = "Removed";
 } // namespace Key
 
 // What a kept file may hold, as the manifest names it; just the run's output is never listed.
@@ -97,28 +100,82 @@ std::string Utf8(const QRFY_FString& Text)
     return WideToUtf8(Text.GetData());
 }
 
-Json EntryToJson(const BackupEntry& Entry)
+// An object of the manifest's lists kept from element to element, its members set in place: writing an element makes
+// no object of its own.
+class ReusedObject
 {
+public:
+    const Json& Get() const { return Object; }
+
+    void SetText(const char* Name, const QRFY_FString& Value)
+    {
+        Json& Member = Slot(Name);
+        if (Member.is_string())
+        {
+            Member.get_ref<std::string&>() = Utf8(Value);
+        }
+        else
+        {
+            Member = Utf8(Value);
+        }
+    }
+
+    template <typename TValue>
+    void Set(const char* Name, TValue Value)
+    {
+        Slot(Name) = Value;
+    }
+
+    // A member the element leaves out.
+    void Drop(const char* Name)
+    {
+        Json::object_t& Members = Object.get_ref<Json::object_t&>();
+        if (const auto Found = Members.find(std::string_view(Name)); Found != Members.end())
+        {
+            Members.erase(Found);
+        }
+    }
+
+private:
+    Json& Slot(const char* Name)
+    {
+        Json::object_t& Members = Object.get_ref<Json::object_t&>();
+        auto Found = Members.find(std::string_view(Name));
+        if (Found == Members.end())
+        {
+            Found = Members.emplace(Name, Json()).first;
+        }
+        return Found->second;
+    }
+
     Json Object = Json::object();
-    Object[Key::BackupPath] = Utf8(Entry.BackupPath);
-    Object[Key::ContentHash] = Utf8(Entry.ContentHash);
-    Object[Key::FileExistedBeforeBackup] = Entry.FileExistedBeforeBackup;
-    Object[Key::OriginalPath] = Utf8(Entry.OriginalPath);
-    Object[Key::OriginalSize] = Entry.OriginalSize;
-    Object[Key::OriginalTimestamp] = Entry.OriginalTimestamp;
-    Object[Key::State] = static_cast<int32_t>(Entry.State);
-    Object[Key::WasReadOnly] = Entry.WasReadOnly;
+};
+
+const Json& EntryToJson(const BackupEntry& Entry, ReusedObject& Object)
+{
+    Object.SetText(Key::BackupPath, Entry.BackupPath);
+    Object.SetText(Key::ContentHash, Entry.ContentHash);
+    Object.Set(Key::FileExistedBeforeBackup, Entry.FileExistedBeforeBackup);
+    Object.SetText(Key::OriginalPath, Entry.OriginalPath);
+    Object.Set(Key::OriginalSize, Entry.OriginalSize);
+    Object.Set(Key::OriginalTimestamp, Entry.OriginalTimestamp);
+    Object.Set(Key::State, static_cast<int32_t>(Entry.State));
+    Object.Set(Key::WasReadOnly, Entry.WasReadOnly);
     // Written only when there is one, so that an entry without them is what earlier versions wrote; they pass over
     // them.
-    if (!Entry.LinkTarget.IsEmpty())
+    for (const auto& [Name, Value] : {std::pair{Key::LinkTarget, &Entry.LinkTarget},
+                                      std::pair{Key::WrittenHash, &Entry.WrittenHash}})
     {
-        Object[Key::LinkTarget] = Utf8(Entry.LinkTarget);
+        if (Value->IsEmpty())
+        {
+            Object.Drop(Name);
+        }
+        else
+        {
+            Object.SetText(Name, *Value);
+        }
     }
-    if (!Entry.WrittenHash.IsEmpty())
-    {
-        Object[Key::WrittenHash] = Utf8(Entry.WrittenHash);
-    }
-    return Object;
+    return Object.Get();
 }
 
 Json ConfigurationToJson(const BackupConfig& Configuration)
@@ -436,7 +493,7 @@ private:
             return true;
         case EFrame::KeptFile:
             // An object or array is no value of an element of the list.
-            if (Name == Key::File || Name == Key::KeptAs || Name == Key::Holds)
+            if (Name == Key::File || Name == Key::KeptAs || Name == Key::Holds || Name == Key::Removed)
             {
                 NoteKeptDamage("an element of \"KeptFiles\" holds a value of the wrong type");
                 bKeptDamaged = true;
@@ -516,9 +573,21 @@ private:
         }
     }
 
-    // One value of an element of the list of kept files; KeptRead gathers which of its three were read.
+    // One value of an element of the list of kept files; KeptRead gathers which of its three required ones were read.
+    // "Removed", which earlier versions do not write, is optional: without it the file was replaced.
     void ReadKeptValue(const std::string& Name, const FScalar& Scalar)
     {
+        if (Name == Key::Removed && !bKeptDamaged)
+        {
+            if (Scalar.Kind != FScalar::EKind::Bool)
+            {
+                NoteKeptDamage("an element of \"KeptFiles\" holds a value of the wrong type");
+                bKeptDamaged = true;
+                return;
+            }
+            Parsed.KeptFiles.back().bRemoved = Scalar.bValue;
+            return;
+        }
         const int Bit = Name == Key::File ? 1 : Name == Key::KeptAs ? 2 : Name == Key::Holds ? 4 : 0;
         if (Bit == 0 || bKeptDamaged)
         {
@@ -742,6 +811,115 @@ private:
 };
 } // namespace
 
+namespace
+{
+// Hands the manifest's text to Put in pieces of a few kilobytes, each value laid out by the library as it lays out a
+// whole document: indented by the depth it stands at, a carriage return before every line feed (strings never hold
+// a raw line break, so every line feed ends a line).
+class ManifestPieces
+{
+public:
+    explicit ManifestPieces(const std::function<bool(std::string_view)>& InPut)
+        : Put(InPut), Out(std::make_shared<LineBreaks>(Buffer)),
+          Serializer(Out, ' ', Json::error_handler_t::strict)
+    {
+        Buffer.reserve(PieceBytes + PieceBytes / 4);
+    }
+
+    // Layout text of the document's own.
+    bool Text(std::string_view Layout)
+    {
+        Out->write_characters(Layout.data(), Layout.size());
+        return Pass();
+    }
+
+    // A value at Depth (the document's members at 1).
+    bool Value(const Json& Element, unsigned int Depth)
+    {
+        Serializer.dump(Element, true, false, 2, Depth * 2);
+        return Pass();
+    }
+
+    // A member of the document: its key and value, after a comma unless it is the first.
+    bool Member(const char* Name, const Json& Element, bool bFirst = false)
+    {
+        return Key(Name, bFirst) && Value(Element, 1);
+    }
+
+    // A member that is a list: "[]" when Count is 0; else each element, at the third level, from MakeElement.
+    template <typename TMake>
+    bool List(const char* Name, std::size_t Count, TMake&& MakeElement, bool bFirst = false)
+    {
+        if (!Key(Name, bFirst))
+        {
+            return false;
+        }
+        if (Count == 0)
+        {
+            return Text("[]");
+        }
+        for (std::size_t Index = 0; Index < Count; ++Index)
+        {
+            if (!Text(Index == 0 ? "[\n    " : ",\n    ") || !Value(MakeElement(Index), 2))
+            {
+                return false;
+            }
+        }
+        return Text("\n  ]");
+    }
+
+    // Hands over what is left.
+    bool End() { return Buffer.empty() || Put(Buffer); }
+
+private:
+    static constexpr std::size_t PieceBytes = 16 * 1024;
+
+    // Appends to the text, a carriage return before each line feed.
+    struct LineBreaks final : nlohmann::detail::output_adapter_protocol<char>
+    {
+        explicit LineBreaks(std::string& InText) : Text(InText) {}
+        void write_character(char Character) override
+        {
+            if (Character == '\n')
+            {
+                Text += '\r';
+            }
+            Text += Character;
+        }
+        void write_characters(const char* Characters, std::size_t Length) override
+        {
+            for (std::size_t Index = 0; Index < Length; ++Index)
+            {
+                write_character(Characters[Index]);
+            }
+        }
+        std::string& Text;
+    };
+
+    bool Key(const char* Name, bool bFirst)
+    {
+        return Text(bFirst ? "\n  \"" : ",\n  \"") && Text(Name) && Text("\": ");
+    }
+
+    // Hands the text made so far over once it fills a piece.
+    bool Pass()
+    {
+        if (Buffer.size() < PieceBytes)
+        {
+            return true;
+        }
+        const bool bTaken = Put(Buffer);
+        Buffer.clear();
+        return bTaken;
+    }
+
+    const std::function<bool(std::string_view)>& Put;
+    std::string Buffer;
+    std::shared_ptr<LineBreaks> Out;
+    nlohmann::detail::serializer<Json> Serializer;
+};
+} // namespace
+
 std::string BackupManifest::Write(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
                                   uint64_t TotalBackupSize, const BackupConfig& Configuration,
                                   const std::map<QRFY_FString, BackupEntry>& Entries,
@@ -749,67 +927,70 @@ std::string BackupManifest::Write(const QRFY_FString& SessionId, const QRFY_FStr
                                   const std::vector<FBackedUpPackage>& Packages,
                                   const std::vector<FKeptFile>& KeptFiles)
 {
-    Json Document = Json::object();
-    Document[Key::Version] = "1.0";
-    Document[Key::SessionId] = Utf8(SessionId);
-    Document[Key::SessionDirectory] = Utf8(SessionDirectory);
-    Document[Key::TotalBackupSize] = TotalBackupSize;
-    Document[Key::Configuration] = ConfigurationToJson(Configuration);
-    Json EntryArray = Json::array();
-    for (const auto& [Path, Entry] : Entries)
+    std::string Text;
+    WriteInPieces(SessionId, SessionDirectory, TotalBackupSize, Configuration, Entries, ModificationOrder, Packages,
+                  KeptFiles, [&Text](std::string_view Piece) {
+                      Text.append(Piece);
+                      return true;
+                  });
+    return Text;
+}
+
+bool BackupManifest::WriteInPieces(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
+                                   uint64_t TotalBackupSize, const BackupConfig& Configuration,
+                                   const std::map<QRFY_FString, BackupEntry>& Entries,
+                                   const QRFY_TArray<QRFY_FString>& ModificationOrder,
+                                   const std::vector<FBackedUpPackage>& Packages,
+                                   const std::vector<FKeptFile>& KeptFiles,
+                                   const std::function<bool(std::string_view)>& Put)
+{
+    // The members in ascending order of their keys, as the library writes an object's.
+    ManifestPieces Pieces(Put);
+    ReusedObject Element;
+    auto Entry = Entries.begin();
+    bool bWritten = Pieces.Text("{") && Pieces.List(
+                                            Key::BackupEntries, Entries.size(),
+                                            [&](std::size_t) -> const Json& {
+                                                return EntryToJson((Entry++)->second, Element);
+                                            },
+                                            true);
+    bWritten = bWritten && Pieces.Member(Key::Configuration, ConfigurationToJson(Configuration));
+    if (bWritten && !KeptFiles.empty())
     {
-        EntryArray.push_back(EntryToJson(Entry));
-    }
-    Document[Key::BackupEntries] = std::move(EntryArray);
-    Json OrderArray = Json::array();
-    for (const QRFY_FString& Path : ModificationOrder)
-    {
-        OrderArray.push_back(Utf8(Path));
-    }
-    Document[Key::ModificationOrder] = std::move(OrderArray);
-    if (!Packages.empty())
-    {
-        Json PackageArray = Json::array();
-        for (const FBackedUpPackage& Package : Packages)
-        {
-            Json Object = Json::object();
-            Object[Key::File] = Utf8(Package.File);
-            Object[Key::Package] = Utf8(Package.Name);
-            PackageArray.push_back(std::move(Object));
-        }
-        Document[Key::Packages] = std::move(PackageArray);
-    }
-    if (!KeptFiles.empty())
-    {
-        Json KeptArray = Json::array();
-        for (const FKeptFile& Kept : KeptFiles)
-        {
+        bWritten = Pieces.List(Key::KeptFiles, KeptFiles.size(), [&KeptFiles](std::size_t Index) {
+            const FKeptFile& Kept = KeptFiles[Index];
             Json Object = Json::object();
             Object[Key::File] = Utf8(Kept.Path);
             Object[Key::Holds] = HoldsName(Kept.Holds);
             Object[Key::KeptAs] = Utf8(Kept.KeptAs);
-            KeptArray.push_back(std::move(Object));
-        }
-        Document[Key::KeptFiles] = std::move(KeptArray);
+            // Written only for a file the undo removed, so that a list without one is what earlier versions wrote.
+            if (Kept.bRemoved)
+            {
+                Object[Key::Removed] = true;
+            }
+            return Object;
+        });
     }
-
-    // Strings never hold a raw line break, so every line feed of the text ends a line. The document goes before the
-    // text grows by its carriage returns, which are put in place from the end: the text is held once.
-    std::string Text = Document.dump(2, ' ', false, Json::error_handler_t::strict);
-    Document = Json();
-    const auto Breaks = static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n'));
-    std::size_t From = Text.size();
-    Text.resize(From + Breaks);
-    for (std::size_t To = Text.size(); From > 0;)
+    Json Path = std::string();
+    bWritten = bWritten && Pieces.List(Key::ModificationOrder, static_cast<std::size_t>(ModificationOrder.Num()),
+                                       [&](std::size_t Index) -> const Json& {
+                                           Path.get_ref<std::string&>() =
+                                               Utf8(ModificationOrder[static_cast<int32_t>(Index)]);
+                                           return Path;
+                                       });
+    if (bWritten && !Packages.empty())
     {
-        const char Character = Text[--From];
-        Text[--To] = Character;
-        if (Character == '\n')
-        {
-            Text[--To] = '\r';
-        }
+        ReusedObject Package;
+        bWritten = Pieces.List(Key::Packages, Packages.size(), [&](std::size_t Index) -> const Json& {
+            Package.SetText(Key::File, Packages[Index].File);
+            Package.SetText(Key::Package, Packages[Index].Name);
+            return Package.Get();
+        });
     }
-    return Text;
+    return bWritten && Pieces.Member(Key::SessionDirectory, Json(Utf8(SessionDirectory))) &&
+           Pieces.Member(Key::SessionId, Json(Utf8(SessionId))) &&
+           Pieces.Member(Key::TotalBackupSize, Json(TotalBackupSize)) && Pieces.Member(Key::Version, Json("1.0")) &&
+           Pieces.Text("\n}") && Pieces.End();
 }
 
 namespace
@@ -947,10 +1128,12 @@ uint64_t BackupManifest::KeptFilesBytes(const std::vector<FKeptFile>& KeptFiles)
 uint64_t BackupManifest::KeptFileBytes(const FKeptFile& Kept)
 {
     // ",", a line break and the indentation of the second level before the element; "{", its three members with two
-    // commas between them, a line break, the indentation and "}".
+    // commas between them, "Removed" with its comma for a file that was removed, a line break, the indentation and
+    // "}".
     return 1 + 2 + 4 + 1 + MemberBytes(Key::File, QuotedBytes(Kept.Path)) +
            MemberBytes(Key::Holds, 2 + std::char_traits<char>::length(HoldsName(Kept.Holds))) +
-           MemberBytes(Key::KeptAs, QuotedBytes(Kept.KeptAs)) + 2 + 2 + 4 + 1;
+           MemberBytes(Key::KeptAs, QuotedBytes(Kept.KeptAs)) + (Kept.bRemoved ? 1 + MemberBytes(Key::Removed, 4) : 0) +
+           2 + 2 + 4 + 1;
 }
 
 uint64_t BackupManifest::OrderBytes(const QRFY_FString& Path)

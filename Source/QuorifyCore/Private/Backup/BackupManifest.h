@@ -6,9 +6,11 @@
 #include "QRFY_TArray.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quorify
@@ -46,7 +48,8 @@ struct FParsedBackupManifest
     QRFY_FString PackagesDamage;
     // What the session's undos and rollbacks kept aside that may hold someone's work, in file order; none in a manifest
     // of an earlier version. A damaged part is left out, as of the list of packages: an element that is no object, or
-    // whose "File", "KeptAs" or "Holds" is missing or not one this version writes.
+    // whose "File", "KeptAs" or "Holds" is missing or not one this version writes, or whose "Removed" is no boolean.
+    // An element without "Removed" (as earlier versions write every one) stood for a file the undo replaced.
     std::vector<FKeptFile> KeptFiles;
     QRFY_FString KeptFilesDamage;
 };
@@ -87,14 +90,23 @@ public:
     // JSON with the keys of every object in ascending order, two spaces of indentation, UTF-8
     // text, carriage return and line feed after every line but the last. The list of packages ("Packages", each
     // with its "File" and "Package") is written only when there are packages, and the list of kept files
-    // ("KeptFiles", each with its "File", "Holds" and "KeptAs") only when there are kept files, so that a session
-    // without them writes what earlier versions wrote; earlier versions pass over the lists when they read them.
+    // ("KeptFiles", each with its "File", "Holds" and "KeptAs", and "Removed": true for a file the undo removed rather
+    // than replaced) only when there are kept files, so that a session without them writes what earlier versions wrote;
+    // earlier versions pass over the lists, and over "Removed", when they read them.
     static std::string Write(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
                              uint64_t TotalBackupSize, const BackupConfig& Configuration,
                              const std::map<QRFY_FString, BackupEntry>& Entries,
                              const QRFY_TArray<QRFY_FString>& ModificationOrder,
                              const std::vector<FBackedUpPackage>& Packages = {},
                              const std::vector<FKeptFile>& KeptFiles = {});
+    // The same text handed to Put piece by piece as it is made, so that neither it nor a document of it is held whole
+    // (a manifest lists every file of the run); false once Put refuses a piece.
+    static bool WriteInPieces(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
+                              uint64_t TotalBackupSize, const BackupConfig& Configuration,
+                              const std::map<QRFY_FString, BackupEntry>& Entries,
+                              const QRFY_TArray<QRFY_FString>& ModificationOrder,
+                              const std::vector<FBackedUpPackage>& Packages, const std::vector<FKeptFile>& KeptFiles,
+                              const std::function<bool(std::string_view)>& Put);
 
     // Reads a manifest text over Base, value by value, holding nothing of it but what the result keeps. Throws a
     // standard exception for text that is not JSON, a value of the wrong type outside the list of packages and the

@@ -192,8 +192,6 @@ bool BackupSessionManifest::Save()
     const QRFY_FString Path = Session.Directory() + BackupManifest::FileName;
     try
     {
-        const std::string Text = BackupManifest::Write(Session.Id(), Session.Directory(), TotalSize, Session.Config(),
-                                                       BackupEntries, ModificationOrder, BackedUpPackages, Kept);
         if (!Session.IsFolderIntact())
         {
             QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to save manifest: %s is no longer a folder of its own",
@@ -201,7 +199,12 @@ bool BackupSessionManifest::Save()
             DiskState.MarkWriteFailed();
             return false;
         }
-        if (!Session.Files().WriteFile(Path, Text))
+        // Written as it is made: a manifest lists every file of the run.
+        const auto Produce = [&](const IBackupFileSystem::FPut& Put) {
+            return BackupManifest::WriteInPieces(Session.Id(), Session.Directory(), TotalSize, Session.Config(),
+                                                 BackupEntries, ModificationOrder, BackedUpPackages, Kept, Put);
+        };
+        if (!Session.Files().WriteFileInPieces(Path, Produce))
         {
             QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Failed to save manifest: %s could not be written", *Path));
             DiskState.MarkWriteFailed();

@@ -50,7 +50,7 @@ FileBackupResult FileBackupManagerWrapper::RestoreAllBackups()
     {
         if (Kept.Holds != FKeptFile::EHolds::TheRunsOutput)
         {
-            Result.KeptFiles.push_back(FileBackupKeptFile{Kept.Path.GetData(), Kept.KeptAs.GetData()});
+            Result.KeptFiles.push_back(FileBackupKeptFile{Kept.Path.GetData(), Kept.KeptAs.GetData(), Kept.bRemoved});
         }
     }
     return Result;

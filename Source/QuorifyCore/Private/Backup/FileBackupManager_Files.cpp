@@ -216,7 +216,10 @@ bool FileBackupManager::DescribeForBackup(BackupEntry& Entry, QRFY_FString& OutM
         Entry.ContentHash = Copies.ComputeFileHash(Path);
         if (Entry.ContentHash.IsEmpty())
         {
-            OutMessage = QRFY_FString::Printf(L"Backup integrity verification failed for: %s", *Path);
+            OutMessage = QRFY_FString::Printf(L"Backup integrity verification failed for: %s: it could not be read to "
+                                              L"check its backup copy against it; make sure it can be read, then "
+                                              L"convert again",
+                                              *Path);
             return false;
         }
     }
@@ -249,7 +252,10 @@ bool FileBackupManager::CopyForBackup(const BackupEntry& Entry, bool bListedBefo
             Manifest.MarkBehind();
         }
     }
-    OutMessage = bCopied ? QRFY_FString::Printf(L"Backup integrity verification failed for: %s", *Entry.OriginalPath)
+    OutMessage = bCopied ? QRFY_FString::Printf(L"Backup integrity verification failed for: %s: its backup copy does "
+                                                L"not read back as what it holds; make sure the disk has room and "
+                                                L"reads back what is written to it, then convert again",
+                                                *Entry.OriginalPath)
                          : QRFY_FString::Printf(L"Failed to create backup of: %s", *Entry.OriginalPath);
     return false;
 }

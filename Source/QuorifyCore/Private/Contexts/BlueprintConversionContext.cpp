@@ -236,6 +236,52 @@ void BlueprintConversionContext::FillFromBlueprint(const IQCW_UBlueprint& InBlue
     Blueprint = std::const_pointer_cast<IQCW_UBlueprint>(InBlueprint.AsShared());
 }
 
+namespace
+{
+void ForgetEmittedFieldText(FieldConversionContext& Field)
+{
+    Field.PropertySpecifiers = QRFY_TArray<QRFY_FString>();
+    Field.MetaSpecifiers = QRFY_TArray<QRFY_FString>();
+    Field.SignatureMetaSpecifiers = QRFY_TArray<QRFY_FString>();
+    Field.TypeDependencies = QRFY_TArray<TypeDependencyInfo>();
+    Field.DefaultValue = QRFY_FString();
+}
+
+void ForgetEmittedParameterText(FunctionParameterConversionContext& Parameter)
+{
+    ForgetEmittedFieldText(Parameter);
+    Parameter.ParamSpecifiers = QRFY_TArray<QRFY_FString>();
+}
+} // namespace
+
+void BlueprintConversionContext::ForgetEmittedText()
+{
+    ClassSpecifiers = QRFY_TArray<QRFY_FString>();
+    MetaSpecifiers = QRFY_TArray<QRFY_FString>();
+    for (FieldConversionContext& Variable : Variables)
+    {
+        ForgetEmittedFieldText(Variable);
+        for (FunctionParameterConversionContext& Parameter : Variable.SignatureParameters)
+        {
+            ForgetEmittedParameterText(Parameter);
+        }
+    }
+    for (FunctionConversionContext& Function : Functions)
+    {
+        Function.Specifiers = QRFY_TArray<QRFY_FString>();
+        Function.MetaSpecifiers = QRFY_TArray<QRFY_FString>();
+        Function.ConstRefParameterNames = QRFY_TArray<QRFY_FString>();
+        for (FunctionParameterConversionContext& Parameter : Function.Parameters)
+        {
+            ForgetEmittedParameterText(Parameter);
+        }
+        if (Function.ReturnValue)
+        {
+            ForgetEmittedParameterText(*Function.ReturnValue);
+        }
+    }
+}
+
 void BlueprintConversionContext::FillParent(const IQCW_UBlueprintGeneratedClass& GeneratedClass)
 {
     const std::shared_ptr<IQCW_UClass> Parent = GeneratedClass.GetSuperClass();

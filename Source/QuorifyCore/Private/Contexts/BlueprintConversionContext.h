@@ -34,6 +34,10 @@ struct BlueprintConversionContext : BaseConversionContext
     // Fills the context from the Blueprint; Manager must be set. Throws BlueprintConversionContextException (or
     // lets the exceptions of what it calls pass); the context is then partly filled.
     void FillFromBlueprint(const IQCW_UBlueprint& InBlueprint);
+    // Gives back what only the emission of the class's code reads, once it is emitted: the specifiers and metadata of
+    // the class, its members and their parameters, the members' default texts and the types they depend on. The
+    // names, types and signatures the later stages read stay.
+    void ForgetEmittedText();
 
     // The name of the default subobject the native class creates for the construction-script component of that name
     // (the Blueprint's own, else one of an ancestor the run converts too): ComponentConversionContext::SubobjectName.

@@ -208,6 +208,12 @@ std::wstring IncludeLookup::Locate(const std::wstring& Include, bool bAngled, co
     return Found;
 }
 
+void IncludeLookup::ForgetWhereFound()
+{
+    Located.clear();
+    Reached.clear();
+}
+
 FPreprocessorFiles IncludeLookup::FilesFor(const FIncludeSearch& Search)
 {
     FPreprocessorFiles Reach;

@@ -52,6 +52,9 @@ public:
     // reaches are listed once.
     bool MayDefine(const std::wstring& Path, const FIncludeSearch& Search, const std::wstring& Name);
 
+    // Files were added or removed since includes were looked for: each is looked for again on its next question.
+    void ForgetWhereFound();
+
 private:
     // What a file's directives name: the macros its "#define" lines define and what its "#include" lines include.
     struct FDirectives

@@ -263,7 +263,17 @@ const NativeCodeFiles::FFolder& NativeCodeFiles::FolderOf(const std::wstring& Fo
     const auto Found = ModuleFolders.find(Folder);
     if (Found != ModuleFolders.end())
     {
-        return Found->second;
+        if (Engine == nullptr || Folder.empty() || ListingHolds(Folder, false))
+        {
+            return Found->second;
+        }
+        // Files were added to the folder or removed from it since it was indexed: it is indexed anew, and where
+        // includes were found is looked up again (a header added may be found first now).
+        ModuleFolders.erase(Found);
+        if (Includes)
+        {
+            Includes->ForgetWhereFound();
+        }
     }
     FFolder& Listed = ModuleFolders[Folder];
     if (Engine == nullptr || Folder.empty())
@@ -315,6 +325,17 @@ void NativeCodeFiles::SetProjectTypeFolders(std::vector<std::wstring> Folders)
 
 std::vector<std::wstring> NativeCodeFiles::ProjectHeadersHolding(const std::wstring& Word)
 {
+    if (bProjectHeadersIndexed &&
+        !std::all_of(ProjectTypeFolders.begin(), ProjectTypeFolders.end(),
+                     [&](const std::wstring& Folder) { return ListingHolds(Folder, true); }))
+    {
+        bProjectHeadersIndexed = false;
+        ProjectHeaders = FFolder();
+        if (Includes)
+        {
+            Includes->ForgetWhereFound();
+        }
+    }
     if (!bProjectHeadersIndexed && Engine != nullptr)
     {
         bProjectHeadersIndexed = true;
@@ -350,32 +371,57 @@ std::vector<std::wstring> NativeCodeFiles::ProjectHeadersHolding(const std::wstr
     return Holding;
 }
 
-std::vector<std::wstring> NativeCodeFiles::ListNow(const std::wstring& Folder, bool bHeadersOnly) const
+std::vector<std::wstring> NativeCodeFiles::List(const std::wstring& Folder, bool bHeadersOnly)
 {
     std::vector<std::wstring> Paths;
-    if (Engine == nullptr)
+    if (Engine != nullptr)
     {
-        return Paths;
+        Engine->IterateDirectoryRecursively(Folder, [&](const std::wstring& Path, bool bIsDirectory) {
+            if (!bIsDirectory && (bHeadersOnly ? IsHeaderFile(Path) : IsCodeFile(Path)))
+            {
+                Paths.push_back(Path);
+            }
+            return true;
+        });
+        std::sort(Paths.begin(), Paths.end());
     }
+    Listings[{Folder, bHeadersOnly}] = FListing{Paths, true};
+    return Paths;
+}
+
+bool NativeCodeFiles::ListingHolds(const std::wstring& Folder, bool bHeadersOnly)
+{
+    const auto Found = Listings.find({Folder, bHeadersOnly});
+    if (Found == Listings.end())
+    {
+        return false;
+    }
+    FListing& Listing = Found->second;
+    if (Listing.bChecked || Engine == nullptr)
+    {
+        Listing.bChecked = true;
+        return true;
+    }
+    // Every file the host lists now is one listed then, and as many: the same files.
+    std::size_t Matched = 0;
+    bool bSame = true;
     Engine->IterateDirectoryRecursively(Folder, [&](const std::wstring& Path, bool bIsDirectory) {
         if (!bIsDirectory && (bHeadersOnly ? IsHeaderFile(Path) : IsCodeFile(Path)))
         {
-            Paths.push_back(Path);
+            bSame = std::binary_search(Listing.Paths.begin(), Listing.Paths.end(), Path);
+            Matched += bSame ? 1 : 0;
         }
-        return true;
+        return bSame;
     });
-    std::sort(Paths.begin(), Paths.end());
-    return Paths;
+    if (!bSame || Matched != Listing.Paths.size())
+    {
+        return false;
+    }
+    Listing.bChecked = true;
+    return true;
 }
 
-std::vector<std::wstring> NativeCodeFiles::List(const std::wstring& Folder, bool bHeadersOnly)
-{
-    std::vector<std::wstring> Paths = ListNow(Folder, bHeadersOnly);
-    Listings[{Folder, bHeadersOnly}] = Paths;
-    return Paths;
-}
-
-bool NativeCodeFiles::IsCurrent() const
+bool NativeCodeFiles::IsCurrent()
 {
     if (Engine == nullptr)
     {
@@ -388,12 +434,9 @@ bool NativeCodeFiles::IsCurrent() const
             return false;
         }
     }
-    for (const auto& [Listed, Paths] : Listings)
+    for (auto& [Listed, Listing] : Listings)
     {
-        if (ListNow(Listed.first, Listed.second) != Paths)
-        {
-            return false;
-        }
+        Listing.bChecked = false;
     }
     return true;
 }

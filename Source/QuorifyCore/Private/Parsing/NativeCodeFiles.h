@@ -66,9 +66,10 @@ public:
     // type head, the first words after a declaration macro).
     std::vector<std::wstring> ProjectHeadersHolding(const std::wstring& Word);
 
-    // Every file it read still has the stamp it had when first read (or is still absent), and every folder it listed
-    // still lists the same files: what it holds may be used in place of reading the disk again.
-    bool IsCurrent() const;
+    // Every file it read still has the stamp it had when first read (or is still absent): what it holds may be used in
+    // place of reading the disk again. The folders it listed are not listed here: each is listed again on its next
+    // use, and indexed anew when it no longer lists the same files.
+    bool IsCurrent();
     // The file at Path was read and has changed on disk since (edited, removed or made); false for a file never read.
     bool ChangedSinceRead(const std::wstring& Path) const;
 
@@ -95,7 +96,9 @@ private:
     // The files of Folder at any depth that are C++ files (or, with bHeadersOnly, headers), as the host lists them, in
     // path order. Each listing made is noted for IsCurrent.
     std::vector<std::wstring> List(const std::wstring& Folder, bool bHeadersOnly);
-    std::vector<std::wstring> ListNow(const std::wstring& Folder, bool bHeadersOnly) const;
+    // The listing List made of Folder still lists the same files: checked once after IsCurrent (no listing made is
+    // false). Compares as the host lists, without copying what it lists.
+    bool ListingHolds(const std::wstring& Folder, bool bHeadersOnly);
 
     // Not owned.
     IQCW_OstrelEngine* Engine = nullptr;
@@ -105,8 +108,14 @@ private:
     std::vector<std::wstring> ProjectTypeFolders;
     bool bProjectHeadersIndexed = false;
     FFolder ProjectHeaders;
-    // Each listing made, by folder and whether it lists headers only.
-    std::map<std::pair<std::wstring, bool>, std::vector<std::wstring>> Listings;
+    // Each listing made, by folder and whether it lists headers only, in path order; and whether it was checked since
+    // the last IsCurrent.
+    struct FListing
+    {
+        std::vector<std::wstring> Paths;
+        bool bChecked = true;
+    };
+    std::map<std::pair<std::wstring, bool>, FListing> Listings;
 };
 
 // Every word of a C++ text that stands before "::" (blanks, line breaks and comments allowed between), each once.

@@ -202,8 +202,8 @@ private:
     // How a run tells its result (QuorifyCore_Completion.cpp): once, and only once the session's state on disk is
     // final. Telling it ends the session's backups, marks the session finished, words the message by what the next
     // start does with the session, names what the run changed in the editor and calls the host's callback: a host that
-    // dies inside its callback leaves the run as it was told, and one whose callback throws has the run neither undone
-    // nor reported again.
+    // dies inside its callback leaves the run as it was told, and one whose callback throws, whatever it heard, has the
+    // run neither undone nor reported again, and what it threw returned (AnswerCallbackFailure).
     class FRunReport
     {
     public:
@@ -217,7 +217,8 @@ private:
         FRunReport& operator=(const FRunReport&) = delete;
         // The session open now is the run's: telling the result marks it finished.
         void Arm() { bArmed = true; }
-        // Tells R, as it stands, to the host.
+        // Tells R, as it stands, to the host. What the host's callback throws is caught and kept, never let through:
+        // the run goes on to its end as it would have, and Quorify returns what was thrown.
         void Tell();
         // Tell, as a callback of the stages that report (the Results they pass are R).
         std::function<void(Results)> AsCallback()
@@ -226,6 +227,10 @@ private:
         }
         bool WasTold() const { return bTold; }
         bool WasSuccessTold() const { return bToldSuccess; }
+        // The host's callback threw: what it threw, as a result, and the message it had been told.
+        bool CallbackThrew() const { return CallbackFailure.has_value(); }
+        const Results& GetCallbackFailure() const { return *CallbackFailure; }
+        const std::wstring& GetToldMessage() const { return ToldMessage; }
 
     private:
         // Marks the armed session finished; a run that succeeded is no success when that fails, and its message then
@@ -238,7 +243,16 @@ private:
         bool bArmed = false;
         bool bTold = false;
         bool bToldSuccess = false;
+        std::wstring ToldMessage;
+        std::optional<Results> CallbackFailure;
     };
+    // What Quorify returns once the host's callback threw (QuorifyCore_Completion.cpp): code 2, what the callback threw,
+    // then what the host had been told, and for a success that its files are kept and what it changed in the editor;
+    // the run's state is as it was told, and the work it queued is dropped.
+    void AnswerCallbackFailure(Results& R, const FRunReport& Report);
+    // What a result returned after the host heard another says of the run as it was told: that its files are kept when
+    // it was a success, and what it changed in the editor.
+    void AppendToldNotes(Results& R, bool bToldSuccess) const;
     // The reference update for the converted type of one node; the data assets it makes anew go into Recreated, for
     // the completion step to hand over once every update is done.
     void UpdateReferencesForNode(DependencyNode& Node, Results& R, FRecreatedObjects& Recreated);
@@ -261,6 +275,8 @@ private:
     private:
         QuorifyCore* Core;
     };
+    // The run of Quorify, from the tree's readiness to the report of its result, which every way out tells.
+    void RunAndTell(Results& R, FRunReport& Report);
     // The stages of Quorify (QuorifyCore_Run.cpp), in their order. Each that can fail returns false when it does, and
     // the run goes on from there only to its closing steps (the Blueprint frame, completion and report).
     void ForgetPreviousRun();
@@ -284,13 +300,13 @@ private:
     void AddFilesToSourceControl(const FRunFiles& Files);
     // Re-parents and post-processes the Blueprints of a run that has succeeded so far.
     void UpdateBlueprints(Results& R);
-    // The end of a run an exception stopped: the notes of a result already told, the session restored
-    // (RecoverFromException), the exception logged, and the result told unless the host heard it already (its callback
-    // threw).
+    // The end of a run an exception stopped: the notes of a result already told (a step after the report threw), the
+    // session restored (RecoverFromException), the exception logged, and the result told unless the host heard it
+    // already.
     void OnQuorifyException(Results& R, FRunReport& Report, bool bRestoreSession, FRunningScope& Running);
     // What an exception leaves to put right: replication validation back on, the session restored when it is this
-    // run's, and the run's queued work dropped. Once the host has heard the run's result (bReported: its callback
-    // threw), the session and the editor stay as it was told. The report names the assets changed in the editor.
+    // run's, and the run's queued work dropped. Once the host has heard the run's result (bReported), the session and
+    // the editor stay as it was told. The report names the assets changed in the editor.
     void RecoverFromException(Results& R, bool bRestoreSession, bool bReported);
     // False, with code 2 and a message, when a Requorify Blueprint's output would not be merged into its native
     // parent's existing header and source, or a merged class's header does not define it (QuorifyCore_Requorify.cpp).

@@ -262,10 +262,53 @@ void QuorifyCore::FRunReport::Tell()
     }
     bTold = true;
     bToldSuccess = R.IsSuccess();
-    if (OnResult)
+    ToldMessage = R.Message;
+    if (!OnResult)
+    {
+        return;
+    }
+    try
     {
         OnResult(R);
     }
+    catch (...)
+    {
+        // The host heard the result: the run is neither undone nor told again, whatever the callback threw.
+        CallbackFailure = ResultsOfCurrentException();
+    }
+}
+
+void QuorifyCore::AppendToldNotes(Results& R, bool bToldSuccess) const
+{
+    if (bToldSuccess)
+    {
+        R.Message += L"\n\nThe run's files are kept, as its success had been reported.";
+    }
+    AppendEditorChangesNote(R, bToldSuccess);
+}
+
+void QuorifyCore::AnswerCallbackFailure(Results& R, const FRunReport& Report)
+{
+    // What the callback threw first, then what it had heard: a failure's message names what the run changed in the
+    // editor already, a success's is followed by that. The run ended as it was told; only its queued work is dropped.
+    const Results& Failure = Report.GetCallbackFailure();
+    if (IQCW_OstrelEngine* Engine = GetHostEngine())
+    {
+        Engine->Log(1, 2, L"The host's callback failed on hearing the run's result: " + Failure.Message,
+                    L"" __FILE__, __LINE__);
+    }
+    R = Failure;
+    R.Code = 2;
+    if (!Report.GetToldMessage().empty())
+    {
+        R.Message += L"\n\n" + Report.GetToldMessage();
+    }
+    if (Report.WasSuccessTold())
+    {
+        AppendToldNotes(R, true);
+    }
+    RecoverFromException(R, false, true);
+    R.ClearLists();
 }
 
 bool QuorifyCore::FRunReport::FinishSession()

@@ -246,7 +246,7 @@ void QuorifyCore::EmitCode()
 void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const OutputLocation::FOutputFiles& Files)
 {
     const QRFY_FString& BasePath = Files.BasePath;
-    const BlueprintConversionContext* Context = ContextManager.GetContextForBlueprint(Blueprint);
+    BlueprintConversionContext* Context = ContextManager.GetContextForBlueprint(Blueprint);
     if (Context == nullptr)
     {
         return;
@@ -304,6 +304,8 @@ void QuorifyCore::EmitCode(const IQCW_UBlueprint& Blueprint, const OutputLocatio
     AddComponentsAndBindings(*Context, Args);
     Args.IsRequorify = Context->IsRequorify;
     GetCodeBuilderForOutput(Files)->Class(Args);
+    // The context lives to the end of the run; what only its code needed goes now, before the run saves.
+    Context->ForgetEmittedText();
 }
 
 void QuorifyCore::EmitCode(const IQCW_UClass& Interface, const OutputLocation::FOutputFiles& Files)

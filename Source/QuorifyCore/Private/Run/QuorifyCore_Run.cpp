@@ -12,7 +12,6 @@
 #include "Host/IQCW_OstrelEngine.h"
 #include "Host/QCW_All.h"
 #include "Parsing/NativeHeaderLookup.h"
-#include "QuorifyCoreException.h"
 #include "StringUtilities.h"
 #include "TextConversion.h"
 #include "Utilities/PinLinkTracker.h"
@@ -29,34 +28,6 @@
 
 namespace Quorify
 {
-namespace
-{
-// The results of the exception being handled.
-Results ResultsOfCurrentException()
-{
-    Results R;
-    R.Code = 2;
-    try
-    {
-        throw;
-    }
-    catch (const QuorifyCoreException& Exception)
-    {
-        R = Exception.ToResults();
-    }
-    catch (const std::exception& Exception)
-    {
-        R.Message = Utf8ToWide(Exception.what());
-    }
-    catch (...)
-    {
-        R.Message = L"Quorify Unknown exception";
-    }
-    return R;
-}
-
-} // namespace
-
 BackupConfig QuorifyCore::MakeBackupConfig(IQCW_OstrelEngine& Engine)
 {
     BackupConfig Config;
@@ -232,8 +203,18 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
     Results R;
     R.Code = 1;
     ForgetPreviousRun();
-    // The host hears R once, when the run tells it; every way out below tells it.
+    // The host hears R once, when the run tells it; every way out of RunAndTell tells it.
     FRunReport Report(*this, R, std::move(OnResult));
+    RunAndTell(R, Report);
+    if (Report.CallbackThrew())
+    {
+        AnswerCallbackFailure(R, Report);
+    }
+    return R;
+}
+
+void QuorifyCore::RunAndTell(Results& R, FRunReport& Report)
+{
     if (!CurrentDependencies.IsValid())
     {
         R.Code = 2;
@@ -243,7 +224,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
                          ? L" Choose a Blueprint, a user-defined struct or a user-defined enum to quorify first."
                          : L" " + LastPreparationFailure;
         Report.Tell();
-        return R;
+        return;
     }
 
     FRunningScope Running(*this);
@@ -253,7 +234,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         if (!CheckNodesAreReady(R) || !OpenBackupSession(R))
         {
             Report.Tell();
-            return R;
+            return;
         }
         // From here on the session holds this run's backups: only these may be restored on failure.
         bRestoreOnFailure = true;
@@ -266,7 +247,7 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         {
             Report.Tell();
             Running.End();
-            return R;
+            return;
         }
         // Before the run's first change: the values of every object whose class it changes, put back at its end; then
         // the package files of every asset the plan names, what the value pass reached included.
@@ -283,14 +264,13 @@ Results QuorifyCore::Quorify(std::function<void(Results)> OnResult)
         }
         bKeepSessionBackups = !R.IsSuccess();
         Running.End();
-        return R;
+        return;
     }
     catch (...)
     {
         R = ResultsOfCurrentException();
     }
     OnQuorifyException(R, Report, bRestoreOnFailure, Running);
-    return R;
 }
 
 void QuorifyCore::DescribeStop(Results& R) const
@@ -674,19 +654,15 @@ void QuorifyCore::AppendSkippedStepsNote(Results& R) const
 
 void QuorifyCore::OnQuorifyException(Results& R, FRunReport& Report, bool bRestoreSession, FRunningScope& Running)
 {
-    // A step of the run threw (not the host's callback, which heard the result already).
+    // A step of the run threw (the host's callback never does here: Tell keeps what it throws), before the report or
+    // after it.
     if (!Report.WasTold())
     {
         DescribeStop(R);
     }
-    if (Report.WasSuccessTold())
-    {
-        R.Message += L"\n\nThe run's files are kept, as its success had been reported.";
-    }
     if (Report.WasTold())
     {
-        // The host heard the run's result, and its callback threw: what it returns now names the editor's changes too.
-        AppendEditorChangesNote(R, Report.WasSuccessTold());
+        AppendToldNotes(R, Report.WasSuccessTold());
     }
     RecoverFromException(R, bRestoreSession, Report.WasTold());
     R.ClearLists();

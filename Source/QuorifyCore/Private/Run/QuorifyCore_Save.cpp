@@ -93,8 +93,9 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
     struct FPendingFiles
     {
         FOutputText Text;
-        QRFY_FString HeaderFilePath;
-        QRFY_FString SourceFilePath;
+        // The output's own paths, in its entry of Outputs, which stays until the files are written.
+        const QRFY_FString* HeaderFilePath = nullptr;
+        const QRFY_FString* SourceFilePath = nullptr;
     };
     const auto RegisterTarget = [&](const QRFY_FString& Path, const wchar_t* FailurePrefix) {
         const BackupOperationResult Backup = BackupManager->RegisterFileForBackup(Path);
@@ -137,8 +138,8 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             FPendingFiles& Output = Pending.emplace_back();
             Output.Text = std::move(*PendingOutput.Text);
             PendingOutput.Text.reset();
-            Output.HeaderFilePath = PendingOutput.Files.HeaderPath;
-            Output.SourceFilePath = PendingOutput.Files.SourcePath;
+            Output.HeaderFilePath = &PendingOutput.Files.HeaderPath;
+            Output.SourceFilePath = &PendingOutput.Files.SourcePath;
             // The header first; the output's source and the other sources of the module a merge added to after it. Each
             // is listed with what the run writes to it, so that an undo tells later work from the run's.
             for (const FOutputFile& File : Output.Text.Files)
@@ -179,8 +180,8 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
 
     for (FPendingFiles& Output : Pending)
     {
-        const QRFY_FString& HeaderFilePath = Output.HeaderFilePath;
-        const QRFY_FString& SourceFilePath = Output.SourceFilePath;
+        const QRFY_FString& HeaderFilePath = *Output.HeaderFilePath;
+        const QRFY_FString& SourceFilePath = *Output.SourceFilePath;
         // The output's own files that exist, whether or not it writes its source, and the other sources it writes.
         QRFY_TArray<QRFY_FString> OutputSourceFiles;
         for (const QRFY_FString* Target : {&HeaderFilePath, &SourceFilePath})
