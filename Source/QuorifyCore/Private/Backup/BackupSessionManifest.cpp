@@ -114,7 +114,7 @@ void BackupSessionManifest::Add(BackupEntry&& Entry, bool bOnDisk)
     ModificationOrder.Add(Path);
     if (!bOnDisk)
     {
-        DiskState.AddUnsaved(Path);
+        DiskState.AddUnsaved();
     }
 }
 
@@ -261,7 +261,7 @@ BackupManifestDiskState::FUnsaved BackupSessionManifest::SaveUnsaved()
     }
     // Not on disk, so not registered: their files must not change, and nothing of them stays in the session. The
     // manifest on disk is as it was before them.
-    BackupManifestDiskState::FUnsaved Dropped = DiskState.TakeUnsaved();
+    BackupManifestDiskState::FUnsaved Dropped = DiskState.TakeUnsaved(ModificationOrder);
     const bool bFolderIntact = Session.IsFolderIntact();
     for (int64_t Index = Dropped.Paths.Num() - 1; Index >= 0; --Index)
     {

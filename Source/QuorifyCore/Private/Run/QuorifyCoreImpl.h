@@ -65,7 +65,9 @@ struct FOutputText
 // existing files that refuse the merge, which the merge-target check reports before anything is written.
 struct FPendingOutput
 {
-    OutputLocation::FOutputFiles Files;
+    // The output's record in the run's plan (or kept by node), which outlives the output: not copied, as the run holds
+    // every output at once while it saves.
+    const OutputLocation::FOutputFiles* Files = nullptr;
     std::unique_ptr<CodeBuilder> Builder;
     std::optional<FOutputText> Text;
     // The builder merged into the existing header and source; why they refuse the merge, when they do.
@@ -176,6 +178,7 @@ private:
     void EmitCode(const IQCW_UClass& Interface, const OutputLocation::FOutputFiles& Files);
     void EmitCode(const IQCW_UUserDefinedEnum& Enum, const OutputLocation::FOutputFiles& Files);
     void EmitCode(const IQCW_UUserDefinedStruct& Struct, const OutputLocation::FOutputFiles& Files);
+    // Files is what FilesOf gave, which the output's entry points at.
     CodeBuilder* GetCodeBuilderForOutput(const OutputLocation::FOutputFiles& Files);
     // Has the output's builder make its texts and frees it, unless the existing files it merges into refuse.
     void HandOverText(FPendingOutput& Output);

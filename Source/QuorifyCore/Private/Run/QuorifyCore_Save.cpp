@@ -93,7 +93,7 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
     struct FPendingFiles
     {
         FOutputText Text;
-        // The output's own paths, in its entry of Outputs, which stays until the files are written.
+        // The output's own paths, in its record in the run's plan.
         const QRFY_FString* HeaderFilePath = nullptr;
         const QRFY_FString* SourceFilePath = nullptr;
     };
@@ -138,8 +138,8 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             FPendingFiles& Output = Pending.emplace_back();
             Output.Text = std::move(*PendingOutput.Text);
             PendingOutput.Text.reset();
-            Output.HeaderFilePath = &PendingOutput.Files.HeaderPath;
-            Output.SourceFilePath = &PendingOutput.Files.SourcePath;
+            Output.HeaderFilePath = &PendingOutput.Files->HeaderPath;
+            Output.SourceFilePath = &PendingOutput.Files->SourcePath;
             // The header first; the output's source and the other sources of the module a merge added to after it. Each
             // is listed with what the run writes to it, so that an undo tells later work from the run's.
             for (const FOutputFile& File : Output.Text.Files)
