@@ -30,7 +30,7 @@ void BackupManifestDiskState::MarkCurrent()
     bWritesUnsaved = false;
 }
 
-BackupManifestDiskState::FUnsaved BackupManifestDiskState::TakeUnsaved(const QRFY_TArray<QRFY_FString>& Order)
+BackupManifestDiskState::FUnsaved BackupManifestDiskState::TakeUnsaved(const FBackupPathOrder& Order)
 {
     FUnsaved Taken;
     for (int64_t Index = std::max<int64_t>(Order.Num() - UnsavedPaths, 0); Index < Order.Num(); ++Index)

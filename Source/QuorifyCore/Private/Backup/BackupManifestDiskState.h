@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Backup/BackupManifest.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
@@ -39,7 +40,7 @@ public:
     void MarkWriteFailed() { bBehind = true; }
     // The registrations not on disk are undone, so the manifest on disk is as it was before them: answers them, the
     // files' paths from the end of the session's Order.
-    FUnsaved TakeUnsaved(const QRFY_TArray<QRFY_FString>& Order);
+    FUnsaved TakeUnsaved(const FBackupPathOrder& Order);
     // No manifest of a session is on disk.
     void Reset() { *this = BackupManifestDiskState(); }
 

@@ -110,8 +110,7 @@ void BackupSessionManifest::Add(BackupEntry&& Entry, bool bOnDisk)
         BackupPaths.insert(Entry.BackupPath);
     }
     Budget.Count(Entry);
-    BackupEntries.emplace(Path, std::move(Entry));
-    ModificationOrder.Add(Path);
+    ModificationOrder.Add(BackupEntries.emplace(Path, std::move(Entry)).first->first);
     if (!bOnDisk)
     {
         DiskState.AddUnsaved();
@@ -172,7 +171,8 @@ void BackupSessionManifest::Forget()
     BackupEntries.clear();
     BackupPaths.clear();
     DiskState.Reset();
-    ModificationOrder = QRFY_TArray<QRFY_FString>();
+    ModificationOrder.Empty();
+    UnlistedOrderPaths.clear();
     TotalSize = 0;
     Unsafe = QRFY_TArray<QRFY_FString>();
     UnsafeDamage.clear();
@@ -233,8 +233,7 @@ bool BackupSessionManifest::Save()
 
 bool BackupSessionManifest::SaveListing(const BackupEntry& Entry)
 {
-    BackupEntries.emplace(Entry.OriginalPath, Entry);
-    ModificationOrder.Add(Entry.OriginalPath);
+    ModificationOrder.Add(BackupEntries.emplace(Entry.OriginalPath, Entry).first->first);
     TotalSize += Entry.OriginalSize;
     const bool bSaved = Save();
     TotalSize -= Entry.OriginalSize;
@@ -281,7 +280,7 @@ BackupManifestDiskState::FUnsaved BackupSessionManifest::SaveUnsaved()
                 Session.Files().RemoveFile(Entry.BackupPath);
             }
         }
-        BackupEntries.erase(Found);
+        // Out of the order before its entry goes: the order holds the entry's key.
         for (int64_t Order = ModificationOrder.Num() - 1; Order >= 0; --Order)
         {
             if (ModificationOrder[static_cast<int32_t>(Order)] == Path)
@@ -290,6 +289,7 @@ BackupManifestDiskState::FUnsaved BackupSessionManifest::SaveUnsaved()
                 break;
             }
         }
+        BackupEntries.erase(Found);
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Not backed up, as the manifest could not be written: %s", *Path));
     }
     // A package is listed once, and those not on disk were listed last.
@@ -457,7 +457,13 @@ void BackupSessionManifest::Apply(FLoaded&& Manifest)
     {
         BackupPaths.insert(Entry.BackupPath);
     }
-    ModificationOrder = std::move(Manifest.Parsed.ModificationOrder);
+    ModificationOrder.Empty();
+    UnlistedOrderPaths.clear();
+    for (const QRFY_FString& Path : Manifest.Parsed.ModificationOrder)
+    {
+        const auto Found = BackupEntries.find(Path);
+        ModificationOrder.Add(Found != BackupEntries.end() ? Found->first : *UnlistedOrderPaths.insert(Path).first);
+    }
     ApplyPackages(std::move(Manifest.Parsed.Packages), std::move(Manifest.Parsed.PackagesDamage));
     // The list only names what was kept; a damaged part of it is left out and said, the files stay where they are.
     if (!Manifest.Parsed.KeptFilesDamage.IsEmpty())
