@@ -106,6 +106,22 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
         }
         return Backup.Success;
     };
+    // Moves the modules the output's code needs into the run's files under its module's build rules, and names its
+    // module for the compile; the text keeps neither.
+    const auto TakeModuleNeeds = [](FOutputText& Text, FRunFiles& RunFiles) {
+        if (!Text.DependencyModules.empty())
+        {
+            RunFiles.ModuleDependencies[Text.ModulePath].merge(Text.DependencyModules);
+        }
+        if (!Text.ModulePath.IsEmpty())
+        {
+            IQCW_OstrelEngine& Host = *GetHostEngine();
+            RunFiles.ModulesToCompile.insert(
+                QRFY_FString(Host.GetBaseFilename(Host.GetBaseFilename(Text.ModulePath.GetData(), true), true)));
+        }
+        std::set<QRFY_FString>().swap(Text.DependencyModules);
+        std::wstring().swap(Text.ModulePath.GetData());
+    };
     std::vector<FPendingFiles> Pending;
     Pending.reserve(Outputs.size());
     {
@@ -140,6 +156,10 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             PendingOutput.Text.reset();
             Output.HeaderFilePath = &PendingOutput.Files->HeaderPath;
             Output.SourceFilePath = &PendingOutput.Files->SourcePath;
+            // What the build rules and the compile need of the output goes into the run's files now, each module's
+            // once, rather than held per output while every output waits to be written: they are read only once
+            // every file is written.
+            TakeModuleNeeds(Output.Text, Files);
             // The header first; the output's source and the other sources of the module a merge added to after it. Each
             // is listed with what the run writes to it, so that an undo tells later work from the run's.
             for (const FOutputFile& File : Output.Text.Files)
@@ -245,21 +265,10 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             bWroteSource = bWroteSource || (!bHeader && File.Path == SourceFilePath);
         }
 
-        const QRFY_FString& ModulePath = Output.Text.ModulePath;
-        if (!Output.Text.DependencyModules.empty())
-        {
-            Files.ModuleDependencies[ModulePath].insert(Output.Text.DependencyModules.begin(),
-                                                        Output.Text.DependencyModules.end());
-        }
         Files.SourceControlFiles.Add(HeaderFilePath);
         if (bWroteSource)
         {
             Files.SourceControlFiles.Add(SourceFilePath);
-        }
-        if (!ModulePath.IsEmpty())
-        {
-            Files.ModulesToCompile.insert(
-                QRFY_FString(Engine.GetBaseFilename(Engine.GetBaseFilename(ModulePath.GetData(), true), true)));
         }
         Output.Text.Files.clear();
     }
