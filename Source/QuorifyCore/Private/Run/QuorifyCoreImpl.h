@@ -42,10 +42,15 @@ class RequorifyCodeBuilder;
 // the file is written.
 struct FOutputFile
 {
-    QRFY_FString Path;
+    // The output's own header or source points at its path in the output's record, which outlives the text (the run
+    // holds every text at once while it saves); another file of the module a merge added to holds its path itself.
+    const QRFY_FString* OwnPath = nullptr;
+    QRFY_FString OtherPath;
     std::string Bytes;
     // What the run read of the file when it made the text: the file must still be that when it is written.
     FReadOfFile Read;
+
+    const QRFY_FString& Path() const { return OwnPath != nullptr ? *OwnPath : OtherPath; }
 };
 
 // The files of one output as its code builder made them, with what the build rules need of the builder.

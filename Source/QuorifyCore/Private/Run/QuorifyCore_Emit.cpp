@@ -447,10 +447,10 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
         const std::wstring* Read = Code->Text(Engine.ConvertRelativePathToFull(Path.GetData()));
         return Read != nullptr ? FReadOfFile::OfText(*Read) : FReadOfFile();
     };
-    Text.Files.push_back(FOutputFile{Output.Files->HeaderPath, Header.Held(), ReadOf(Output.Files->HeaderPath)});
+    Text.Files.push_back(FOutputFile{&Output.Files->HeaderPath, {}, Header.Held(), ReadOf(Output.Files->HeaderPath)});
     if (!Source.IsEmpty())
     {
-        Text.Files.push_back(FOutputFile{Output.Files->SourcePath, Source.Held(), ReadOf(Output.Files->SourcePath)});
+        Text.Files.push_back(FOutputFile{&Output.Files->SourcePath, {}, Source.Held(), ReadOf(Output.Files->SourcePath)});
     }
     if (Merge != nullptr)
     {
@@ -461,7 +461,7 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
             if (Other.bChanged)
             {
                 Text.Files.push_back(
-                    FOutputFile{Other.Path, HeldText::Encoded(Other.Text.GetData()),
+                    FOutputFile{nullptr, Other.Path, HeldText::Encoded(Other.Text.GetData()),
                                 Other.Read != nullptr ? FReadOfFile::OfText(*Other.Read) : FReadOfFile()});
             }
             Code->LetGo(Other.Path.GetData());
@@ -529,7 +529,7 @@ QRFY_FString QuorifyCore::WhyFileWrittenTwice() const
         }
         for (const FOutputFile& File : Output.Text->Files)
         {
-            const QRFY_FString& Path = File.Path;
+            const QRFY_FString& Path = File.Path();
             const auto [Writer, bFirst] = Writers.emplace(Key(Path), FWriter{Output.Files->HeaderPath, Path});
             if (bFirst || Writer->second.Header == Output.Files->HeaderPath)
             {

@@ -75,9 +75,9 @@ QRFY_FString QuorifyCore::ChangedSinceMergeRead(const FPendingOutput& Output)
     const NativeCodeFiles& Code = ContextManager.GetNativeClasses()->Files();
     for (const FOutputFile& File : Output.Text->Files)
     {
-        if (Code.ChangedSinceRead(Engine.ConvertRelativePathToFull(File.Path.GetData())))
+        if (Code.ChangedSinceRead(Engine.ConvertRelativePathToFull(File.Path().GetData())))
         {
-            return File.Path;
+            return File.Path();
         }
     }
     return QRFY_FString();
@@ -164,12 +164,12 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             // is listed with what the run writes to it, so that an undo tells later work from the run's.
             for (const FOutputFile& File : Output.Text.Files)
             {
-                if (!RegisterTarget(File.Path, &File == &Output.Text.Files.front() ? L"Failed to backup header file: "
+                if (!RegisterTarget(File.Path(), &File == &Output.Text.Files.front() ? L"Failed to backup header file: "
                                                                                    : L"Failed to backup source file: "))
                 {
                     return false;
                 }
-                BackupManager->NoteWrite(File.Path, File.Bytes);
+                BackupManager->NoteWrite(File.Path(), File.Bytes);
             }
         }
         // No target changes unless the manifest on disk lists them all.
@@ -189,10 +189,10 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
     {
         for (const FOutputFile& File : Output.Text.Files)
         {
-            if (!RunFileWrites::IsAsRead(*BackupManager, Engine, File.Path, File.Read))
+            if (!RunFileWrites::IsAsRead(*BackupManager, Engine, File.Path(), File.Read))
             {
                 R.Code = 2;
-                R.Message = RunFileWrites::StopAtChangedFile(*BackupManager, File.Path);
+                R.Message = RunFileWrites::StopAtChangedFile(*BackupManager, File.Path());
                 return false;
             }
         }
@@ -212,13 +212,13 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             }
         }
         const auto IsOwnFile = [&](const FOutputFile& File) {
-            return File.Path == HeaderFilePath || File.Path == SourceFilePath;
+            return File.Path() == HeaderFilePath || File.Path() == SourceFilePath;
         };
         for (const FOutputFile& File : Output.Text.Files)
         {
             if (!IsOwnFile(File))
             {
-                OutputSourceFiles.Add(File.Path);
+                OutputSourceFiles.Add(File.Path());
             }
         }
         NotifySourceControl(OutputSourceFiles);
@@ -238,12 +238,12 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             {
                 const std::wstring Text = HeldText::Decoded(File.Bytes);
                 std::string().swap(File.Bytes);
-                Written = RunFileWrites::Write(*BackupManager, Engine, File.Path, Text);
+                Written = RunFileWrites::Write(*BackupManager, Engine, File.Path(), Text);
             }
             if (Written == RunFileWrites::EWrite::Changed)
             {
                 R.Code = 2;
-                R.Message = RunFileWrites::StopAtChangedFile(*BackupManager, File.Path);
+                R.Message = RunFileWrites::StopAtChangedFile(*BackupManager, File.Path());
                 return false;
             }
             const bool bSaved = Written == RunFileWrites::EWrite::Written;
@@ -251,18 +251,18 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             if (!bSaved && bHeader)
             {
                 ReportAndThrow<QuorifyCoreImplException>(L"Failed to save header file: %s (check if it's read-only)",
-                                                         *File.Path);
+                                                         *File.Path());
             }
             if (!bSaved)
             {
                 ReportAndThrow<QuorifyCoreImplException>(L"Failed to save source file: %s (check if it's read-only)",
-                                                         *File.Path);
+                                                         *File.Path());
             }
             if (!IsOwnFile(File))
             {
-                Files.SourceControlFiles.Add(File.Path);
+                Files.SourceControlFiles.Add(File.Path());
             }
-            bWroteSource = bWroteSource || (!bHeader && File.Path == SourceFilePath);
+            bWroteSource = bWroteSource || (!bHeader && File.Path() == SourceFilePath);
         }
 
         Files.SourceControlFiles.Add(HeaderFilePath);
