@@ -923,7 +923,7 @@ private:
 std::string BackupManifest::Write(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
                                   uint64_t TotalBackupSize, const BackupConfig& Configuration,
                                   const std::map<QRFY_FString, BackupEntry>& Entries,
-                                  const QRFY_TArray<QRFY_FString>& ModificationOrder,
+                                  const FBackupPathOrder& ModificationOrder,
                                   const std::vector<FBackedUpPackage>& Packages,
                                   const std::vector<FKeptFile>& KeptFiles)
 {
@@ -939,7 +939,7 @@ std::string BackupManifest::Write(const QRFY_FString& SessionId, const QRFY_FStr
 bool BackupManifest::WriteInPieces(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
                                    uint64_t TotalBackupSize, const BackupConfig& Configuration,
                                    const std::map<QRFY_FString, BackupEntry>& Entries,
-                                   const QRFY_TArray<QRFY_FString>& ModificationOrder,
+                                   const FBackupPathOrder& ModificationOrder,
                                    const std::vector<FBackedUpPackage>& Packages,
                                    const std::vector<FKeptFile>& KeptFiles,
                                    const std::function<bool(std::string_view)>& Put)
@@ -1051,7 +1051,7 @@ uint64_t ListShare(const std::vector<FBackedUpPackage>& OnePackage, const std::v
 {
     const BackupConfig Configuration;
     const std::map<QRFY_FString, BackupEntry> Entries;
-    const QRFY_TArray<QRFY_FString> Order;
+    const FBackupPathOrder Order;
     return BackupManifest::Write(QRFY_FString(), QRFY_FString(), 0, Configuration, Entries, Order, OnePackage,
                                  OneKeptFile)
                .size() -

@@ -15,6 +15,33 @@
 
 namespace Quorify
 {
+// The order a session registered its files in, each path held where it is kept already (the key of the file's entry,
+// or a path a manifest read back lists without an entry) rather than copied: a run lists every file it writes.
+class FBackupPathOrder
+{
+public:
+    int64_t Num() const { return static_cast<int64_t>(Paths.size()); }
+    bool IsEmpty() const { return Paths.empty(); }
+    const QRFY_FString& operator[](int32_t Index) const { return *Paths[static_cast<std::size_t>(Index)]; }
+    // Path must stay where it is while it is listed.
+    void Add(const QRFY_FString& Path) { Paths.push_back(&Path); }
+    void RemoveAt(int64_t Index) { Paths.erase(Paths.begin() + Index); }
+    void Empty() { std::vector<const QRFY_FString*>().swap(Paths); }
+    // The paths of Listed, which must outlive the order.
+    static FBackupPathOrder Of(const QRFY_TArray<QRFY_FString>& Listed)
+    {
+        FBackupPathOrder Order;
+        for (const QRFY_FString& Path : Listed)
+        {
+            Order.Add(Path);
+        }
+        return Order;
+    }
+
+private:
+    std::vector<const QRFY_FString*> Paths;
+};
+
 // What a manifest file holds that the manager reads back.
 struct FParsedBackupManifest
 {
@@ -96,15 +123,25 @@ public:
     static std::string Write(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
                              uint64_t TotalBackupSize, const BackupConfig& Configuration,
                              const std::map<QRFY_FString, BackupEntry>& Entries,
-                             const QRFY_TArray<QRFY_FString>& ModificationOrder,
+                             const FBackupPathOrder& ModificationOrder,
                              const std::vector<FBackedUpPackage>& Packages = {},
                              const std::vector<FKeptFile>& KeptFiles = {});
+    static std::string Write(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
+                             uint64_t TotalBackupSize, const BackupConfig& Configuration,
+                             const std::map<QRFY_FString, BackupEntry>& Entries,
+                             const QRFY_TArray<QRFY_FString>& ModificationOrder,
+                             const std::vector<FBackedUpPackage>& Packages = {},
+                             const std::vector<FKeptFile>& KeptFiles = {})
+    {
+        return Write(SessionId, SessionDirectory, TotalBackupSize, Configuration, Entries,
+                     FBackupPathOrder::Of(ModificationOrder), Packages, KeptFiles);
+    }
     // The same text handed to Put piece by piece as it is made, so that neither it nor a document of it is held whole
     // (a manifest lists every file of the run); false once Put refuses a piece.
     static bool WriteInPieces(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
                               uint64_t TotalBackupSize, const BackupConfig& Configuration,
                               const std::map<QRFY_FString, BackupEntry>& Entries,
-                              const QRFY_TArray<QRFY_FString>& ModificationOrder,
+                              const FBackupPathOrder& ModificationOrder,
                               const std::vector<FBackedUpPackage>& Packages, const std::vector<FKeptFile>& KeptFiles,
                               const std::function<bool(std::string_view)>& Put);
 

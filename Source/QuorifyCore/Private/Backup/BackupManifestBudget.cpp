@@ -46,7 +46,7 @@ uint64_t BackupManifestBudget::WithRoomKept(uint64_t Bytes, uint64_t Total) cons
 void BackupManifestBudget::Recount(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory,
                                    const BackupConfig& Configuration,
                                    const std::map<QRFY_FString, BackupEntry>& Entries,
-                                   const QRFY_TArray<QRFY_FString>& Order,
+                                   const FBackupPathOrder& Order,
                                    const std::vector<FBackedUpPackage>& Packages,
                                    const std::vector<FKeptFile>& KeptFiles)
 {
@@ -57,9 +57,9 @@ void BackupManifestBudget::Recount(const QRFY_FString& SessionId, const QRFY_FSt
         EntryBytes += BackupManifest::EntryBytes(Entry);
     }
     OrderBytes = 0;
-    for (const QRFY_FString& Path : Order)
+    for (int32_t Index = 0; Index < Order.Num(); ++Index)
     {
-        OrderBytes += BackupManifest::OrderBytes(Path);
+        OrderBytes += BackupManifest::OrderBytes(Order[Index]);
     }
     PackagesBytes = BackupManifest::PackagesBytes(Packages);
     KeptBytes = BackupManifest::KeptFilesBytes(KeptFiles);

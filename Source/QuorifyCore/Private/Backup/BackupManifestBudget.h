@@ -2,6 +2,7 @@
 
 #include "Backup/BackupConfig.h"
 #include "Backup/BackupEntry.h"
+#include "Backup/BackupManifest.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
 
@@ -27,7 +28,7 @@ public:
     uint64_t WithRoomKept(uint64_t Bytes, uint64_t Total) const;
     // Counts every part again from the session's state.
     void Recount(const QRFY_FString& SessionId, const QRFY_FString& SessionDirectory, const BackupConfig& Configuration,
-                 const std::map<QRFY_FString, BackupEntry>& Entries, const QRFY_TArray<QRFY_FString>& Order,
+                 const std::map<QRFY_FString, BackupEntry>& Entries, const FBackupPathOrder& Order,
                  const std::vector<FBackedUpPackage>& Packages, const std::vector<FKeptFile>& KeptFiles);
     // An entry and its path registered: counted, and the room kept for the path given up.
     void Count(const BackupEntry& Entry);

@@ -2,6 +2,7 @@
 
 #include "Backup/BackupManifestDiskState.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Quorify
@@ -14,30 +15,31 @@ void BackupManifestDiskState::NoteFirstUnsaved()
     }
 }
 
-void BackupManifestDiskState::AddUnsaved(const QRFY_FString& Path)
-{
-    NoteFirstUnsaved();
-    UnsavedRegistrations.Paths.Add(Path);
-}
-
 void BackupManifestDiskState::AddUnsavedPackage(const QRFY_FString& Name)
 {
     NoteFirstUnsaved();
-    UnsavedRegistrations.Packages.Add(Name);
+    UnsavedPackages.Add(Name);
 }
 
 void BackupManifestDiskState::MarkCurrent()
 {
-    UnsavedRegistrations = FUnsaved();
+    UnsavedPaths = 0;
+    UnsavedPackages = QRFY_TArray<QRFY_FString>();
     bOnDisk = true;
     bBehind = false;
     bWritesUnsaved = false;
 }
 
-BackupManifestDiskState::FUnsaved BackupManifestDiskState::TakeUnsaved()
+BackupManifestDiskState::FUnsaved BackupManifestDiskState::TakeUnsaved(const FBackupPathOrder& Order)
 {
-    FUnsaved Taken = std::move(UnsavedRegistrations);
-    UnsavedRegistrations = FUnsaved();
+    FUnsaved Taken;
+    for (int64_t Index = std::max<int64_t>(Order.Num() - UnsavedPaths, 0); Index < Order.Num(); ++Index)
+    {
+        Taken.Paths.Add(Order[static_cast<int32_t>(Index)]);
+    }
+    Taken.Packages = std::move(UnsavedPackages);
+    UnsavedPaths = 0;
+    UnsavedPackages = QRFY_TArray<QRFY_FString>();
     bBehind = bBehindBeforeUnsaved;
     return Taken;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Backup/BackupManifest.h"
 #include "QRFY_FString.h"
 #include "QRFY_TArray.h"
+
+#include <cstdint>
 
 namespace Quorify
 {
@@ -21,14 +24,12 @@ public:
     bool IsOnDisk() const { return bOnDisk; }
     // A write of the manifest failed since it was last written: what is on disk may not be the session's state.
     bool IsBehind() const { return bBehind; }
-    const FUnsaved& Unsaved() const { return UnsavedRegistrations; }
-    bool HasUnsaved() const
-    {
-        return !UnsavedRegistrations.Paths.IsEmpty() || !UnsavedRegistrations.Packages.IsEmpty();
-    }
+    bool HasUnsaved() const { return UnsavedPaths > 0 || !UnsavedPackages.IsEmpty(); }
 
-    // A registration of a file, or a listing of a package, that the next write of the manifest puts on disk.
-    void AddUnsaved(const QRFY_FString& Path);
+    // A registration of a file, or a listing of a package, that the next write of the manifest puts on disk. The files
+    // not on disk are the last ones of the session's order (a write puts every registration on disk), so only their
+    // number is kept: the session holds every path of a run at once while it saves.
+    void AddUnsaved() { NoteFirstUnsaved(); ++UnsavedPaths; }
     void AddUnsavedPackage(const QRFY_FString& Name);
     // What the run wrote to a registered file changed, and the next write of the manifest puts it on disk. Nothing
     // hangs on it but what an undo can tell of later work: a manifest without it still restores every file.
@@ -37,15 +38,17 @@ public:
     // The manifest on disk is the session's state: just written, or just read.
     void MarkCurrent();
     void MarkWriteFailed() { bBehind = true; }
-    // The registrations not on disk are undone, so the manifest on disk is as it was before them: answers them.
-    FUnsaved TakeUnsaved();
+    // The registrations not on disk are undone, so the manifest on disk is as it was before them: answers them, the
+    // files' paths from the end of the session's Order.
+    FUnsaved TakeUnsaved(const FBackupPathOrder& Order);
     // No manifest of a session is on disk.
     void Reset() { *this = BackupManifestDiskState(); }
 
 private:
     void NoteFirstUnsaved();
 
-    FUnsaved UnsavedRegistrations;
+    int32_t UnsavedPaths = 0;
+    QRFY_TArray<QRFY_FString> UnsavedPackages;
     // Whether the manifest was behind before the first of them.
     bool bBehindBeforeUnsaved = false;
     bool bOnDisk = false;

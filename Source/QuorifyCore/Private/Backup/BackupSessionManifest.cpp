@@ -101,11 +101,10 @@ void BackupSessionManifest::Add(BackupEntry&& Entry, bool bOnDisk)
         BackupPaths.insert(Entry.BackupPath);
     }
     Budget.Count(Entry);
-    BackupEntries.emplace(Path, std::move(Entry));
-    ModificationOrder.Add(Path);
+    ModificationOrder.Add(BackupEntries.emplace(Path, std::move(Entry)).first->first);
     if (!bOnDisk)
     {
-        DiskState.AddUnsaved(Path);
+        DiskState.AddUnsaved();
     }
 }
 
@@ -163,7 +162,8 @@ void BackupSessionManifest::Forget()
     BackupEntries.clear();
     BackupPaths.clear();
     DiskState.Reset();
-    ModificationOrder = QRFY_TArray<QRFY_FString>();
+    ModificationOrder.Empty();
+    UnlistedOrderPaths.clear();
     TotalSize = 0;
     Unsafe = QRFY_TArray<QRFY_FString>();
     UnsafeDamage.clear();
@@ -224,8 +224,7 @@ bool BackupSessionManifest::Save()
 
 bool BackupSessionManifest::SaveListing(const BackupEntry& Entry)
 {
-    BackupEntries.emplace(Entry.OriginalPath, Entry);
-    ModificationOrder.Add(Entry.OriginalPath);
+    ModificationOrder.Add(BackupEntries.emplace(Entry.OriginalPath, Entry).first->first);
     TotalSize += Entry.OriginalSize;
     const bool bSaved = Save();
     TotalSize -= Entry.OriginalSize;
@@ -252,7 +251,7 @@ BackupManifestDiskState::FUnsaved BackupSessionManifest::SaveUnsaved()
     }
     // Not on disk, so not registered: their files must not change, and nothing of them stays in the session. The
     // manifest on disk is as it was before them.
-    BackupManifestDiskState::FUnsaved Dropped = DiskState.TakeUnsaved();
+    BackupManifestDiskState::FUnsaved Dropped = DiskState.TakeUnsaved(ModificationOrder);
     const bool bFolderIntact = Session.IsFolderIntact();
     for (int64_t Index = Dropped.Paths.Num() - 1; Index >= 0; --Index)
     {
@@ -272,7 +271,7 @@ BackupManifestDiskState::FUnsaved BackupSessionManifest::SaveUnsaved()
                 Session.Files().RemoveFile(Entry.BackupPath);
             }
         }
-        BackupEntries.erase(Found);
+        // Out of the order before its entry goes: the order holds the entry's key.
         for (int64_t Order = ModificationOrder.Num() - 1; Order >= 0; --Order)
         {
             if (ModificationOrder[static_cast<int32_t>(Order)] == Path)
@@ -281,6 +280,7 @@ BackupManifestDiskState::FUnsaved BackupSessionManifest::SaveUnsaved()
                 break;
             }
         }
+        BackupEntries.erase(Found);
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Not backed up, as the manifest could not be written: %s", *Path));
     }
     // A package is listed once, and those not on disk were listed last.
@@ -448,7 +448,13 @@ void BackupSessionManifest::Apply(FLoaded&& Manifest)
     {
         BackupPaths.insert(Entry.BackupPath);
     }
-    ModificationOrder = std::move(Manifest.Parsed.ModificationOrder);
+    ModificationOrder.Empty();
+    UnlistedOrderPaths.clear();
+    for (const QRFY_FString& Path : Manifest.Parsed.ModificationOrder)
+    {
+        const auto Found = BackupEntries.find(Path);
+        ModificationOrder.Add(Found != BackupEntries.end() ? Found->first : *UnlistedOrderPaths.insert(Path).first);
+    }
     ApplyPackages(std::move(Manifest.Parsed.Packages), std::move(Manifest.Parsed.PackagesDamage));
     // The list only names what was kept; a damaged part of it is left out and said, the files stay where they are.
     if (!Manifest.Parsed.KeptFilesDamage.IsEmpty())

@@ -32,7 +32,7 @@ public:
 
     std::map<QRFY_FString, BackupEntry>& Entries() { return BackupEntries; }
     const std::map<QRFY_FString, BackupEntry>& Entries() const { return BackupEntries; }
-    const QRFY_TArray<QRFY_FString>& Order() const { return ModificationOrder; }
+    const FBackupPathOrder& Order() const { return ModificationOrder; }
     uint64_t TotalBackupSize() const { return TotalSize; }
     const std::set<QRFY_FString>& CopyPaths() const { return BackupPaths; }
     // Paths of a loaded manifest's entries left out as unsafe: the session cannot be restored whole.
@@ -159,7 +159,10 @@ private:
 
     BackupSession& Session;
     std::map<QRFY_FString, BackupEntry> BackupEntries;
-    QRFY_TArray<QRFY_FString> ModificationOrder;
+    // Each path the key of its entry in BackupEntries, or one of UnlistedOrderPaths.
+    FBackupPathOrder ModificationOrder;
+    // The paths a manifest read back lists in its order with no entry kept for them.
+    std::set<QRFY_FString> UnlistedOrderPaths;
     uint64_t TotalSize = 0;
     // The copy paths of BackupEntries, so that a new copy name is checked against them in one lookup.
     std::set<QRFY_FString> BackupPaths;

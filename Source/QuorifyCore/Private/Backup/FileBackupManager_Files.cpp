@@ -357,7 +357,7 @@ BackupOperationResult FileBackupManager::RestoreAllBackups()
         Result.Success = false;
         QUORIFY_BACKUP_LOG(2, QRFY_FString::Printf(L"Left as it is, as its manifest entry is unsafe: %s", *Path));
     }
-    const QRFY_TArray<QRFY_FString>& Order = Manifest.Order();
+    const FBackupPathOrder& Order = Manifest.Order();
     std::map<QRFY_FString, BackupEntry>& Entries = Manifest.Entries();
     std::vector<BackupEntry*> ToPutBack;
     for (int64_t Index = Order.Num() - 1; Index >= 0; --Index)

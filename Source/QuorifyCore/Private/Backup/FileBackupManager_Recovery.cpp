@@ -295,7 +295,7 @@ QRFY_FString FileBackupManager::RunningSessionRefusal(const QRFY_FString& Folder
     QRFY_FString Listed;
     if (HoldLeftSession(Folder, QRFY_FString(), Base, Problem))
     {
-        const QRFY_TArray<QRFY_FString>& Order = Manifest.Order();
+        const FBackupPathOrder& Order = Manifest.Order();
         for (int64_t Index = Order.Num() - 1; Index >= 0; --Index)
         {
             const auto Found = Manifest.Entries().find(Order[static_cast<int32_t>(Index)]);
@@ -427,7 +427,7 @@ QRFY_TArray<QRFY_FString> FileBackupManager::RollBack(BackupOperationResult& Res
     // Every file the crashed run may have touched, last registered first, as an undo puts them back: a file put back
     // already (by the run's own restore, or an earlier rollback) stays as it is, one that failed before is tried again.
     std::vector<BackupEntry*> ToPutBack;
-    const QRFY_TArray<QRFY_FString>& Order = Manifest.Order();
+    const FBackupPathOrder& Order = Manifest.Order();
     for (int64_t Index = Order.Num() - 1; Index >= 0; --Index)
     {
         const auto Found = Manifest.Entries().find(Order[static_cast<int32_t>(Index)]);

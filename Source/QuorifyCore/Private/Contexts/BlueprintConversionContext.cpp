@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -244,7 +245,8 @@ void ForgetEmittedFieldText(FieldConversionContext& Field)
     Field.MetaSpecifiers = QRFY_TArray<QRFY_FString>();
     Field.SignatureMetaSpecifiers = QRFY_TArray<QRFY_FString>();
     Field.TypeDependencies = QRFY_TArray<TypeDependencyInfo>();
-    Field.DefaultValue = QRFY_FString();
+    // Swapped out, as an empty text assigned would keep the buffer.
+    std::wstring().swap(Field.DefaultValue.GetData());
 }
 
 void ForgetEmittedParameterText(FunctionParameterConversionContext& Parameter)

@@ -42,10 +42,15 @@ class RequorifyCodeBuilder;
 // the file is written.
 struct FOutputFile
 {
-    QRFY_FString Path;
+    // The output's own header or source points at its path in the output's record, which outlives the text (the run
+    // holds every text at once while it saves); another file of the module a merge added to holds its path itself.
+    const QRFY_FString* OwnPath = nullptr;
+    QRFY_FString OtherPath;
     std::string Bytes;
     // What the run read of the file when it made the text: the file must still be that when it is written.
     FReadOfFile Read;
+
+    const QRFY_FString& Path() const { return OwnPath != nullptr ? *OwnPath : OtherPath; }
 };
 
 // The files of one output as its code builder made them, with what the build rules need of the builder.
@@ -65,7 +70,9 @@ struct FOutputText
 // existing files that refuse the merge, which the merge-target check reports before anything is written.
 struct FPendingOutput
 {
-    OutputLocation::FOutputFiles Files;
+    // The output's record in the run's plan (or kept by node), which outlives the output: not copied, as the run holds
+    // every output at once while it saves.
+    const OutputLocation::FOutputFiles* Files = nullptr;
     std::unique_ptr<CodeBuilder> Builder;
     std::optional<FOutputText> Text;
     // The builder merged into the existing header and source; why they refuse the merge, when they do.
@@ -176,6 +183,7 @@ private:
     void EmitCode(const IQCW_UClass& Interface, const OutputLocation::FOutputFiles& Files);
     void EmitCode(const IQCW_UUserDefinedEnum& Enum, const OutputLocation::FOutputFiles& Files);
     void EmitCode(const IQCW_UUserDefinedStruct& Struct, const OutputLocation::FOutputFiles& Files);
+    // Files is what FilesOf gave, which the output's entry points at.
     CodeBuilder* GetCodeBuilderForOutput(const OutputLocation::FOutputFiles& Files);
     // Has the output's builder make its texts and frees it, unless the existing files it merges into refuse.
     void HandOverText(FPendingOutput& Output);

@@ -404,7 +404,7 @@ CodeBuilder* QuorifyCore::GetCodeBuilderForOutput(const OutputLocation::FOutputF
         Builder = std::make_unique<CodeBuilder>();
     }
     CodeBuilder* Result = Builder.get();
-    Outputs.emplace(Files.BasePath, FPendingOutput{Files, std::move(Builder), std::nullopt, false, {}});
+    Outputs.emplace(Files.BasePath, FPendingOutput{&Files, std::move(Builder), std::nullopt, false, {}});
     return Result;
 }
 
@@ -420,10 +420,10 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
     {
         if (!Output.bMerges)
         {
-            GiveModuleSources(*Merge, Output.Files);
+            GiveModuleSources(*Merge, *Output.Files);
         }
         Output.bMerges = true;
-        Output.MergeRefusal = Merge->MergeRefusal(Output.Files.HeaderPath, Output.Files.SourcePath);
+        Output.MergeRefusal = Merge->MergeRefusal(Output.Files->HeaderPath, Output.Files->SourcePath);
         if (!Output.MergeRefusal.IsEmpty())
         {
             return;
@@ -447,10 +447,10 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
         const std::wstring* Read = Code->Text(Engine.ConvertRelativePathToFull(Path.GetData()));
         return Read != nullptr ? FReadOfFile::OfText(*Read) : FReadOfFile();
     };
-    Text.Files.push_back(FOutputFile{Output.Files.HeaderPath, Header.Held(), ReadOf(Output.Files.HeaderPath)});
+    Text.Files.push_back(FOutputFile{&Output.Files->HeaderPath, {}, Header.Held(), ReadOf(Output.Files->HeaderPath)});
     if (!Source.IsEmpty())
     {
-        Text.Files.push_back(FOutputFile{Output.Files.SourcePath, Source.Held(), ReadOf(Output.Files.SourcePath)});
+        Text.Files.push_back(FOutputFile{&Output.Files->SourcePath, {}, Source.Held(), ReadOf(Output.Files->SourcePath)});
     }
     if (Merge != nullptr)
     {
@@ -461,13 +461,13 @@ void QuorifyCore::HandOverText(FPendingOutput& Output)
             if (Other.bChanged)
             {
                 Text.Files.push_back(
-                    FOutputFile{Other.Path, HeldText::Encoded(Other.Text.GetData()),
+                    FOutputFile{nullptr, Other.Path, HeldText::Encoded(Other.Text.GetData()),
                                 Other.Read != nullptr ? FReadOfFile::OfText(*Other.Read) : FReadOfFile()});
             }
             Code->LetGo(Other.Path.GetData());
         }
-        Code->LetGo(Engine.ConvertRelativePathToFull(Output.Files.HeaderPath.GetData()));
-        Code->LetGo(Engine.ConvertRelativePathToFull(Output.Files.SourcePath.GetData()));
+        Code->LetGo(Engine.ConvertRelativePathToFull(Output.Files->HeaderPath.GetData()));
+        Code->LetGo(Engine.ConvertRelativePathToFull(Output.Files->SourcePath.GetData()));
     }
     Text.ModulePath = Output.Builder->ModulePath;
     Text.DependencyModules = std::move(Output.Builder->DependencyModules);
@@ -529,9 +529,9 @@ QRFY_FString QuorifyCore::WhyFileWrittenTwice() const
         }
         for (const FOutputFile& File : Output.Text->Files)
         {
-            const QRFY_FString& Path = File.Path;
-            const auto [Writer, bFirst] = Writers.emplace(Key(Path), FWriter{Output.Files.HeaderPath, Path});
-            if (bFirst || Writer->second.Header == Output.Files.HeaderPath)
+            const QRFY_FString& Path = File.Path();
+            const auto [Writer, bFirst] = Writers.emplace(Key(Path), FWriter{Output.Files->HeaderPath, Path});
+            if (bFirst || Writer->second.Header == Output.Files->HeaderPath)
             {
                 continue;
             }
@@ -545,7 +545,7 @@ QRFY_FString QuorifyCore::WhyFileWrittenTwice() const
             }
             return QRFY_FString::Printf(L"Cannot merge: %s would be changed by the outputs of both %s and %s, "
                                         L"each from the file as it is now. Convert them in separate runs.",
-                                        *Path, *Writer->second.Header, *Output.Files.HeaderPath);
+                                        *Path, *Writer->second.Header, *Output.Files->HeaderPath);
         }
     }
     return QRFY_FString();

@@ -44,7 +44,7 @@ bool QuorifyCore::CheckMergeTargets(Results& R)
         }
         // A Blueprint merged into its parent needs the parent's files; an existing header is merged into, never
         // replaced by a new file.
-        const QRFY_FString& HeaderPath = Output->second.Files.HeaderPath;
+        const QRFY_FString& HeaderPath = Output->second.Files->HeaderPath;
         if (Node->ConversionSettings.ParentIsQuorifiedClass || Engine.FileExists(HeaderPath.GetData()))
         {
             R.Code = 2;

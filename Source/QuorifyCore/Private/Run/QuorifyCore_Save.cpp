@@ -75,9 +75,9 @@ QRFY_FString QuorifyCore::ChangedSinceMergeRead(const FPendingOutput& Output)
     const NativeCodeFiles& Code = ContextManager.GetNativeClasses()->Files();
     for (const FOutputFile& File : Output.Text->Files)
     {
-        if (Code.ChangedSinceRead(Engine.ConvertRelativePathToFull(File.Path.GetData())))
+        if (Code.ChangedSinceRead(Engine.ConvertRelativePathToFull(File.Path().GetData())))
         {
-            return File.Path;
+            return File.Path();
         }
     }
     return QRFY_FString();
@@ -93,7 +93,7 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
     struct FPendingFiles
     {
         FOutputText Text;
-        // The output's own paths, in its entry of Outputs, which stays until the files are written.
+        // The output's own paths, in its record in the run's plan.
         const QRFY_FString* HeaderFilePath = nullptr;
         const QRFY_FString* SourceFilePath = nullptr;
     };
@@ -105,6 +105,22 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             R.Message = FailurePrefix + Backup.Message.GetData();
         }
         return Backup.Success;
+    };
+    // Moves the modules the output's code needs into the run's files under its module's build rules, and names its
+    // module for the compile; the text keeps neither.
+    const auto TakeModuleNeeds = [](FOutputText& Text, FRunFiles& RunFiles) {
+        if (!Text.DependencyModules.empty())
+        {
+            RunFiles.ModuleDependencies[Text.ModulePath].merge(Text.DependencyModules);
+        }
+        if (!Text.ModulePath.IsEmpty())
+        {
+            IQCW_OstrelEngine& Host = *GetHostEngine();
+            RunFiles.ModulesToCompile.insert(
+                QRFY_FString(Host.GetBaseFilename(Host.GetBaseFilename(Text.ModulePath.GetData(), true), true)));
+        }
+        std::set<QRFY_FString>().swap(Text.DependencyModules);
+        std::wstring().swap(Text.ModulePath.GetData());
     };
     std::vector<FPendingFiles> Pending;
     Pending.reserve(Outputs.size());
@@ -138,18 +154,22 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             FPendingFiles& Output = Pending.emplace_back();
             Output.Text = std::move(*PendingOutput.Text);
             PendingOutput.Text.reset();
-            Output.HeaderFilePath = &PendingOutput.Files.HeaderPath;
-            Output.SourceFilePath = &PendingOutput.Files.SourcePath;
+            Output.HeaderFilePath = &PendingOutput.Files->HeaderPath;
+            Output.SourceFilePath = &PendingOutput.Files->SourcePath;
+            // What the build rules and the compile need of the output goes into the run's files now, each module's
+            // once, rather than held per output while every output waits to be written: they are read only once
+            // every file is written.
+            TakeModuleNeeds(Output.Text, Files);
             // The header first; the output's source and the other sources of the module a merge added to after it. Each
             // is listed with what the run writes to it, so that an undo tells later work from the run's.
             for (const FOutputFile& File : Output.Text.Files)
             {
-                if (!RegisterTarget(File.Path, &File == &Output.Text.Files.front() ? L"Failed to backup header file: "
+                if (!RegisterTarget(File.Path(), &File == &Output.Text.Files.front() ? L"Failed to backup header file: "
                                                                                    : L"Failed to backup source file: "))
                 {
                     return false;
                 }
-                BackupManager->NoteWrite(File.Path, File.Bytes);
+                BackupManager->NoteWrite(File.Path(), File.Bytes);
             }
         }
         // No target changes unless the manifest on disk lists them all.
@@ -169,10 +189,10 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
     {
         for (const FOutputFile& File : Output.Text.Files)
         {
-            if (!RunFileWrites::IsAsRead(*BackupManager, Engine, File.Path, File.Read))
+            if (!RunFileWrites::IsAsRead(*BackupManager, Engine, File.Path(), File.Read))
             {
                 R.Code = 2;
-                R.Message = RunFileWrites::StopAtChangedFile(*BackupManager, File.Path);
+                R.Message = RunFileWrites::StopAtChangedFile(*BackupManager, File.Path());
                 return false;
             }
         }
@@ -192,13 +212,13 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             }
         }
         const auto IsOwnFile = [&](const FOutputFile& File) {
-            return File.Path == HeaderFilePath || File.Path == SourceFilePath;
+            return File.Path() == HeaderFilePath || File.Path() == SourceFilePath;
         };
         for (const FOutputFile& File : Output.Text.Files)
         {
             if (!IsOwnFile(File))
             {
-                OutputSourceFiles.Add(File.Path);
+                OutputSourceFiles.Add(File.Path());
             }
         }
         NotifySourceControl(OutputSourceFiles);
@@ -218,12 +238,12 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             {
                 const std::wstring Text = HeldText::Decoded(File.Bytes);
                 std::string().swap(File.Bytes);
-                Written = RunFileWrites::Write(*BackupManager, Engine, File.Path, Text);
+                Written = RunFileWrites::Write(*BackupManager, Engine, File.Path(), Text);
             }
             if (Written == RunFileWrites::EWrite::Changed)
             {
                 R.Code = 2;
-                R.Message = RunFileWrites::StopAtChangedFile(*BackupManager, File.Path);
+                R.Message = RunFileWrites::StopAtChangedFile(*BackupManager, File.Path());
                 return false;
             }
             const bool bSaved = Written == RunFileWrites::EWrite::Written;
@@ -231,35 +251,24 @@ bool QuorifyCore::SaveGeneratedFiles(Results& R, FRunFiles& Files)
             if (!bSaved && bHeader)
             {
                 ReportAndThrow<QuorifyCoreImplException>(L"Failed to save header file: %s (check if it's read-only)",
-                                                         *File.Path);
+                                                         *File.Path());
             }
             if (!bSaved)
             {
                 ReportAndThrow<QuorifyCoreImplException>(L"Failed to save source file: %s (check if it's read-only)",
-                                                         *File.Path);
+                                                         *File.Path());
             }
             if (!IsOwnFile(File))
             {
-                Files.SourceControlFiles.Add(File.Path);
+                Files.SourceControlFiles.Add(File.Path());
             }
-            bWroteSource = bWroteSource || (!bHeader && File.Path == SourceFilePath);
+            bWroteSource = bWroteSource || (!bHeader && File.Path() == SourceFilePath);
         }
 
-        const QRFY_FString& ModulePath = Output.Text.ModulePath;
-        if (!Output.Text.DependencyModules.empty())
-        {
-            Files.ModuleDependencies[ModulePath].insert(Output.Text.DependencyModules.begin(),
-                                                        Output.Text.DependencyModules.end());
-        }
         Files.SourceControlFiles.Add(HeaderFilePath);
         if (bWroteSource)
         {
             Files.SourceControlFiles.Add(SourceFilePath);
-        }
-        if (!ModulePath.IsEmpty())
-        {
-            Files.ModulesToCompile.insert(
-                QRFY_FString(Engine.GetBaseFilename(Engine.GetBaseFilename(ModulePath.GetData(), true), true)));
         }
         Output.Text.Files.clear();
     }
