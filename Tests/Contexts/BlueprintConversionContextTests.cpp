@@ -38,7 +38,7 @@ TEST_F(BlueprintConversionContextTest, FillsNamesParentInterfacesAndSpecifiers)
     EXPECT_EQ(Context.TypeName.GetData(), L"ADoor");
     EXPECT_EQ(Context.ParentTypeName.GetData(), L"AQuPawn");
     EXPECT_EQ(Context.ToolTip.GetData(), L"A door");
-    EXPECT_EQ(Context.ParentDependency.HeaderPath, HeaderPathOf(L"QuPawn"));
+    EXPECT_EQ(Context.ParentDependency.HeaderPath.Get(), HeaderPathOf(L"QuPawn"));
     EXPECT_EQ(Context.ParentDependency.ModuleName.GetData(), L"Game");
     EXPECT_EQ(Context.ParentConstructorInfo.Kind, 2);
     EXPECT_EQ(Context.ParentConstructorInfo.Access, 0);
@@ -47,7 +47,7 @@ TEST_F(BlueprintConversionContextTest, FillsNamesParentInterfacesAndSpecifiers)
     ASSERT_EQ(Context.ImplementedInterfaces.Num(), 2);
     EXPECT_EQ(Context.ImplementedInterfaces[0].Name.GetData(), L"IInteractable");
     EXPECT_EQ(Context.ImplementedInterfaces[0].Dependency.CPPTypeName, L"UInteractable");
-    EXPECT_EQ(Context.ImplementedInterfaces[0].Dependency.HeaderPath, HeaderPathOf(L"Interactable"));
+    EXPECT_EQ(Context.ImplementedInterfaces[0].Dependency.HeaderPath.Get(), HeaderPathOf(L"Interactable"));
     EXPECT_EQ(Context.ImplementedInterfaces[1].Name.GetData(), L"IUsable");
     EXPECT_EQ(Context.ImplementedInterfaces[1].Dependency.Unresolved, 1) << "converted in the same run";
 
@@ -180,7 +180,7 @@ TEST_F(BlueprintConversionContextTest, AParentHeaderThatCannotBeReadIsAConversio
         const BlueprintConversionContext& Context = Fill(Door);
 
         EXPECT_EQ(Context.ConversionError, Case.Error);
-        EXPECT_EQ(Context.ParentDependency.HeaderPath, Case.HeaderPath);
+        EXPECT_EQ(Context.ParentDependency.HeaderPath.Get(), Case.HeaderPath);
         EXPECT_EQ(Context.ParentTypeName, QRFY_FString(L"AQu" + Name));
     }
 }

@@ -99,7 +99,7 @@ TEST_F(BlueprintScenarioTest, AMidSizeBlueprintFillsFieldByField)
     EXPECT_EQ(Context.TypeName.GetData(), L"ADoor");
     EXPECT_EQ(Context.ParentTypeName.GetData(), L"AQuPawn");
     EXPECT_EQ(Context.ToolTip.GetData(), L"A door");
-    EXPECT_EQ(Context.ParentDependency.HeaderPath, HeaderPathOf(L"QuPawn"));
+    EXPECT_EQ(Context.ParentDependency.HeaderPath.Get(), HeaderPathOf(L"QuPawn"));
     EXPECT_EQ(Context.ParentConstructorInfo.Kind, 2);
     EXPECT_EQ(Context.ParentConstructorInfo.Access, 0);
     EXPECT_EQ(Context.ConversionError, L"");

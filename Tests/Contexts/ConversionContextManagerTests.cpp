@@ -66,7 +66,7 @@ protected:
                                          int32_t Unresolved = 0)
     {
         TypeDependencyInfo Made;
-        Made.HeaderPath = HeaderPath;
+        Made.HeaderPath = FSharedHeaderPath(HeaderPath);
         Made.Field = std::move(Type);
         Made.Unresolved = Unresolved;
         return Made;

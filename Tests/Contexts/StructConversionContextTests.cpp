@@ -89,7 +89,7 @@ TEST_F(StructConversionContextTest, ADataTableRowStructDerivesFromTheRowBase)
     EXPECT_EQ(Context.ParentDependency.ModuleName.GetData(), L"Engine");
     EXPECT_EQ(Context.ParentDependency.Unresolved, 0);
     EXPECT_EQ(Context.ParentDependency.Kind, ETypeDependencyKind::Struct);
-    EXPECT_TRUE(Context.ParentDependency.HeaderPath.empty());
+    EXPECT_TRUE(Context.ParentDependency.HeaderPath.IsEmpty());
     EXPECT_TRUE(Context.ParentDependency.CPPTypeName.empty());
     EXPECT_EQ(Context.ParentDependency.Field, nullptr);
     // Without members the fill still completes.

@@ -109,7 +109,7 @@ TEST_F(ReadinessTest, ATypeNameTheEngineDeclaresIsRefusedOnceTheHostAcceptsIt)
 TEST_F(ReadinessTest, AConflictingHeaderComesFirst)
 {
     TypeDependencyInfo Dependency;
-    Dependency.HeaderPath = OutputFolder + L"/Door.h";
+    Dependency.HeaderPath = FSharedHeaderPath(OutputFolder + L"/Door.h");
     Dependency.Field = Build.NativeClass(L"Hinge", Build.Object()).Get();
     FieldConversionContext Variable;
     Variable.TypeDependencies.Add(Dependency);
@@ -348,7 +348,7 @@ TEST_F(ReadinessTest, ARequorifyNodeOfItsRecordedParentNeedsItsFilesAndSkipsTheH
 TEST_F(ReadinessTest, WithoutAManagerItsChecksAreSkipped)
 {
     TypeDependencyInfo Dependency;
-    Dependency.HeaderPath = OutputFolder + L"/Door.h";
+    Dependency.HeaderPath = FSharedHeaderPath(OutputFolder + L"/Door.h");
     Dependency.Field = Build.NativeClass(L"Hinge", Build.Object()).Get();
     FieldConversionContext Variable;
     Variable.QuorifiedName = L"ADoor";
@@ -405,7 +405,7 @@ TEST_F(ReadinessTest, EachCheckDecidesOnlyOnceTheEarlierOnesPass)
     Node().ConversionSettings.OutputDirectory.clear();
     Node().ConversionSettings.OutputFileName.clear();
     TypeDependencyInfo Dependency;
-    Dependency.HeaderPath = OutputLocation::OutputFilesOf(Node().ConversionSettings).HeaderPath.GetData();
+    Dependency.HeaderPath = FSharedHeaderPath(OutputLocation::OutputFilesOf(Node().ConversionSettings).HeaderPath.GetData());
     Dependency.Field = Build.NativeClass(L"Hinge", Build.Object()).Get();
     FieldConversionContext Variable;
     Variable.QuorifiedName = L"A";
@@ -479,7 +479,7 @@ TEST_F(ReadinessTest, TheHeaderOfADependencyIsFoundHoweverTheFolderIsSpelled)
 {
     // The Blueprint uses a type declared in the header it would be written to, which the host names in full.
     TypeDependencyInfo Dependency;
-    Dependency.HeaderPath = OutputFolder + L"/Door.h";
+    Dependency.HeaderPath = FSharedHeaderPath(OutputFolder + L"/Door.h");
     Dependency.Field = Build.NativeClass(L"Hinge", Build.Object()).Get();
     FieldConversionContext Variable;
     Variable.QuorifiedName = L"Hinge";

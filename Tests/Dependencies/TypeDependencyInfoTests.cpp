@@ -52,7 +52,7 @@ TEST_F(TypeDependencyInfoTest, NativeTypesGetModuleIncludeHeaderAndName)
         Filled(Build.NativeStruct(L"HitResult", L"Engine").Meta(L"IncludePath", L"Public/Engine/HitResult.h").Get(), 1);
     EXPECT_EQ(HitResult.ModuleName.GetData(), L"Engine");
     EXPECT_EQ(HitResult.IncludePath, L"Engine/HitResult.h");
-    EXPECT_EQ(HitResult.HeaderPath, HitResultHeader);
+    EXPECT_EQ(HitResult.HeaderPath.Get(), HitResultHeader);
     EXPECT_EQ(HitResult.CPPTypeName, L"FHitResult");
     EXPECT_EQ(HitResult.Kind, ETypeDependencyKind::Struct);
     EXPECT_EQ(HitResult.Unresolved, 0);
@@ -66,21 +66,21 @@ TEST_F(TypeDependencyInfoTest, NativeTypesGetModuleIncludeHeaderAndName)
     const TypeDependencyInfo Actor =
         Filled(Build.Actor().Meta(L"ModuleRelativePath", L"Classes/GameFramework/Actor.h").Get());
     EXPECT_EQ(Actor.IncludePath, L"GameFramework/Actor.h");
-    EXPECT_EQ(Actor.HeaderPath, ActorHeader);
+    EXPECT_EQ(Actor.HeaderPath.Get(), ActorHeader);
     EXPECT_EQ(Actor.Kind, ETypeDependencyKind::Class);
     EXPECT_EQ(Actor.GetForwardDeclaration(), L"class AActor;");
     EXPECT_EQ(Actor.GetFullTypeName(), L"AActor") << "a native class's type text is its name";
 
     const TypeDependencyInfo Flat =
         Filled(Build.NativeClass(L"Flat", Build.Object(), L"Engine").Meta(L"IncludePath", L"Flat.h").Get());
-    EXPECT_EQ(Flat.HeaderPath, FlatHeader);
+    EXPECT_EQ(Flat.HeaderPath.Get(), FlatHeader);
 
     const TypeDependencyInfo Interface = Filled(
         Build.NativeInterface(L"Interactable", L"Engine").Meta(L"IncludePath", L"Public/Interactable.h").Get(), 0);
     EXPECT_EQ(Interface.Kind, ETypeDependencyKind::Interface);
     EXPECT_EQ(Interface.CPPTypeName, L"UInteractable");
     EXPECT_EQ(Interface.GetForwardDeclaration(), L"class IInteractable;");
-    EXPECT_EQ(Interface.HeaderPath, InterfaceHeader);
+    EXPECT_EQ(Interface.HeaderPath.Get(), InterfaceHeader);
 }
 
 TEST_F(TypeDependencyInfoTest, IncludeTextLosesLeadingFoldersAndNoExportTypes)
@@ -109,7 +109,7 @@ TEST_F(TypeDependencyInfoTest, IncludeTextLosesLeadingFoldersAndNoExportTypes)
         const TypeDependencyInfo Info =
             Filled(Build.NativeStruct(Name, L"Engine").Meta(Each.MetaKey, Each.IncludeText).Get());
         EXPECT_EQ(Info.IncludePath, Each.IncludePath) << testing::PrintToString(std::wstring(Each.IncludeText));
-        EXPECT_FALSE(Info.HeaderPath.empty()) << "the header is still found";
+        EXPECT_FALSE(Info.HeaderPath.IsEmpty()) << "the header is still found";
     }
 }
 
@@ -117,8 +117,8 @@ TEST_F(TypeDependencyInfoTest, HeaderPathNeedsModuleFolderAndIncludeText)
 {
     // A module the host cannot find, or a type without include metadata: no header, no error.
     EXPECT_TRUE(
-        Filled(Build.NativeStruct(L"Lost", L"Nowhere").Meta(L"IncludePath", L"Lost.h").Get()).HeaderPath.empty());
-    EXPECT_TRUE(Filled(Build.NativeStruct(L"Bare", L"Engine").Get()).HeaderPath.empty());
+        Filled(Build.NativeStruct(L"Lost", L"Nowhere").Meta(L"IncludePath", L"Lost.h").Get()).HeaderPath.IsEmpty());
+    EXPECT_TRUE(Filled(Build.NativeStruct(L"Bare", L"Engine").Get()).HeaderPath.IsEmpty());
 
     StandIn::StructRef Gone = Build.NativeStruct(L"Gone", L"Engine").Meta(L"IncludePath", L"Public/Gone/Gone.h");
     EXPECT_EQ(ErrorOf([&] { Filled(Gone.Get()); }), L"Path, Gone/Gone.h does not exist within a module.");
@@ -170,7 +170,7 @@ TEST_F(TypeDependencyInfoTest, ConvertedTypesStayUnresolvedUntilTheRunResolvesTh
         EXPECT_TRUE(Info.Field == Each.Field);
         EXPECT_EQ(Info.Kind, Each.Kind);
         EXPECT_EQ(Info.ContainerArgumentIndex, 1);
-        EXPECT_TRUE(Info.ModuleName.IsEmpty() && Info.IncludePath.empty() && Info.HeaderPath.empty() &&
+        EXPECT_TRUE(Info.ModuleName.IsEmpty() && Info.IncludePath.empty() && Info.HeaderPath.IsEmpty() &&
                     Info.CPPTypeName.empty());
         EXPECT_EQ(ErrorOf([&] { Info.GetForwardDeclaration(); }),
                   L"Type dependency being asked for its forward declaration before it's resolved.");

@@ -366,7 +366,7 @@ TEST_F(RunHelperTest, ATypeGeneratedIntoTheSameFileIsNotIncluded)
         TypeDependencyInfo Info;
         Info.ModuleName = QRFY_FString(L"Game");
         Info.IncludePath = Each.IncludePath;
-        Info.HeaderPath = Each.HeaderPath;
+        Info.HeaderPath = FSharedHeaderPath(std::wstring(Each.HeaderPath));
         const ParameterDependency Dependency = QuorifyCore::MakeParameterDependency(Info, QRFY_FString(Each.Base));
         EXPECT_EQ(Dependency.IncludePath, QRFY_FString(Each.bIncluded ? Each.IncludePath : L"")) << WideToUtf8(Each.Base);
         EXPECT_EQ(Dependency.ModuleName, QRFY_FString(L"Game"));

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Quorify
@@ -64,7 +65,7 @@ QRFY_FString BackupCopies::GetBackupPath(const QRFY_FString& NormalizedPath) con
 }
 
 QRFY_FString BackupCopies::MakeUniqueBackupPath(const QRFY_FString& NormalizedPath,
-                                                const std::set<QRFY_FString>& Taken) const
+                                                const FBackupCopyPaths& Taken) const
 {
     // Different paths can give the same copy name (a dropped drive, "/" and "\" and "__" all becoming "__"): a name
     // already used by another file of the session is never reused, and the names of the manifest, the folder's markers
@@ -78,7 +79,7 @@ QRFY_FString BackupCopies::MakeUniqueBackupPath(const QRFY_FString& NormalizedPa
             continue;
         }
         const QRFY_FString Candidate = Session.Directory() + Name;
-        if (!Taken.contains(Candidate))
+        if (!Taken.contains(std::wstring_view(Candidate.GetData())))
         {
             return Candidate;
         }

@@ -32,7 +32,7 @@ public:
     QRFY_FString GetBackupPath(const QRFY_FString& NormalizedPath) const;
     // The first copy path of a normalised path that Taken does not hold and that names no file of the session folder's
     // own (the manifest, the markers, the "Replaced" folder).
-    QRFY_FString MakeUniqueBackupPath(const QRFY_FString& NormalizedPath, const std::set<QRFY_FString>& Taken) const;
+    QRFY_FString MakeUniqueBackupPath(const QRFY_FString& NormalizedPath, const FBackupCopyPaths& Taken) const;
 
     // What putting one registered file back did.
     enum class EPutBack

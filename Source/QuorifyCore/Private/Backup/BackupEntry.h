@@ -3,6 +3,9 @@
 #include "QRFY_FString.h"
 
 #include <cstdint>
+#include <functional>
+#include <set>
+#include <string_view>
 
 namespace Quorify
 {
@@ -42,6 +45,10 @@ struct BackupEntry
 
 // A package of the editor whose file the session backs up before the host saves it (a run hands the packages it
 // changed over to be saved): the undo names what became of each, as the editor still holds it as the run left it.
+// The copy paths of a session's entries, each seen where its entry keeps it: an entry stays in its place and keeps its
+// copy path while it is listed here.
+using FBackupCopyPaths = std::set<std::wstring_view, std::less<>>;
+
 struct FBackedUpPackage
 {
     // The package's name ("/Game/Castle").

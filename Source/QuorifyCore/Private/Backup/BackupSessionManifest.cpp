@@ -96,12 +96,13 @@ void BackupSessionManifest::Add(BackupEntry&& Entry, bool bOnDisk)
 {
     const QRFY_FString Path = Entry.OriginalPath;
     TotalSize += Entry.OriginalSize;
-    if (!Entry.BackupPath.IsEmpty())
-    {
-        BackupPaths.insert(Entry.BackupPath);
-    }
     Budget.Count(Entry);
-    ModificationOrder.Add(BackupEntries.emplace(Path, std::move(Entry)).first->first);
+    const auto Placed = BackupEntries.emplace(Path, std::move(Entry)).first;
+    if (!Placed->second.BackupPath.IsEmpty())
+    {
+        BackupPaths.insert(Placed->second.BackupPath.GetData());
+    }
+    ModificationOrder.Add(Placed->first);
     if (!bOnDisk)
     {
         DiskState.AddUnsaved();
@@ -130,7 +131,8 @@ void BackupSessionManifest::NoteWrite(const QRFY_FString& Path, const QRFY_FStri
         return;
     }
     Budget.Recount(Found->second, Noted);
-    Found->second = std::move(Noted);
+    // Only the hash changes: the entry keeps its copy path where BackupPaths sees it.
+    Found->second.WrittenHash = std::move(Noted.WrittenHash);
     DiskState.AddUnsavedWrite();
     if (OpenBatches == 0)
     {
@@ -159,8 +161,8 @@ bool BackupSessionManifest::AddKept(const FKeptFile& File)
 
 void BackupSessionManifest::Forget()
 {
-    BackupEntries.clear();
     BackupPaths.clear();
+    BackupEntries.clear();
     DiskState.Reset();
     ModificationOrder.Empty();
     UnlistedOrderPaths.clear();
@@ -265,7 +267,7 @@ BackupManifestDiskState::FUnsaved BackupSessionManifest::SaveUnsaved()
         TotalSize -= Entry.OriginalSize;
         if (!Entry.BackupPath.IsEmpty())
         {
-            BackupPaths.erase(Entry.BackupPath);
+            BackupPaths.erase(std::wstring_view(Entry.BackupPath.GetData()));
             if (bFolderIntact)
             {
                 Session.Files().RemoveFile(Entry.BackupPath);
@@ -442,11 +444,11 @@ void BackupSessionManifest::Apply(FLoaded&& Manifest)
         TotalSize = *Manifest.Parsed.TotalBackupSize;
     }
     Session.SetConfig(Manifest.Parsed.Configuration);
-    BackupEntries = std::move(Manifest.Entries);
     BackupPaths.clear();
+    BackupEntries = std::move(Manifest.Entries);
     for (const auto& [Path, Entry] : BackupEntries)
     {
-        BackupPaths.insert(Entry.BackupPath);
+        BackupPaths.insert(Entry.BackupPath.GetData());
     }
     ModificationOrder.Empty();
     UnlistedOrderPaths.clear();

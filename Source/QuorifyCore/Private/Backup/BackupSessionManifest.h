@@ -34,7 +34,7 @@ public:
     const std::map<QRFY_FString, BackupEntry>& Entries() const { return BackupEntries; }
     const FBackupPathOrder& Order() const { return ModificationOrder; }
     uint64_t TotalBackupSize() const { return TotalSize; }
-    const std::set<QRFY_FString>& CopyPaths() const { return BackupPaths; }
+    const FBackupCopyPaths& CopyPaths() const { return BackupPaths; }
     // Paths of a loaded manifest's entries left out as unsafe: the session cannot be restored whole.
     const QRFY_TArray<QRFY_FString>& UnsafeEntries() const { return Unsafe; }
     // An entry left out as unsafe as a message names it: its path, and what is wrong with it where that is more than
@@ -164,8 +164,9 @@ private:
     // The paths a manifest read back lists in its order with no entry kept for them.
     std::set<QRFY_FString> UnlistedOrderPaths;
     uint64_t TotalSize = 0;
-    // The copy paths of BackupEntries, so that a new copy name is checked against them in one lookup.
-    std::set<QRFY_FString> BackupPaths;
+    // The copy paths of BackupEntries, so that a new copy name is checked against them in one lookup; each is the
+    // entry's own text, not a copy.
+    FBackupCopyPaths BackupPaths;
     QRFY_TArray<QRFY_FString> Unsafe;
     std::map<QRFY_FString, QRFY_FString> UnsafeDamage;
     // The packages listed for the host's saves, and their names.

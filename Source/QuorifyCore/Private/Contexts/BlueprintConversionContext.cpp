@@ -315,11 +315,11 @@ std::wstring BlueprintConversionContext::UnreadableParentHeaderMessage(const IQC
 {
     const std::shared_ptr<IQCW_UObject> GeneratedBy = Class.GetClassGeneratedBy();
     const std::wstring BlueprintName = GeneratedBy ? GeneratedBy->GetName() : Class.GetName();
-    if (!ParentDependency.HeaderPath.empty())
+    if (!ParentDependency.HeaderPath.IsEmpty())
     {
         return StringUtilities::Printf(L"Unable to load contents from: %s: the header of %s (%s), the parent class of "
                                        L"%s, cannot be read or is empty. Make it readable, then run Quorify again.",
-                                       ParentDependency.HeaderPath.c_str(), *ParentTypeName,
+                                       ParentDependency.HeaderPath.Get().c_str(), *ParentTypeName,
                                        Parent.GetPathName().c_str(), BlueprintName.c_str());
     }
     return StringUtilities::Printf(
@@ -371,7 +371,7 @@ void BlueprintConversionContext::CheckParentConstructor(const IQCW_UClass& Paren
             QRFY_FString::Printf(L"Parent class '%s' has a private constructor. Child classes cannot call the "
                                  L"parent constructor, which will result in compilation errors. Make the "
                                  L"constructor public or protected in: %s",
-                                 *ParentTypeName, ParentDependency.HeaderPath.c_str())
+                                 *ParentTypeName, ParentDependency.HeaderPath.Get().c_str())
                 .GetData();
     }
 }

@@ -94,7 +94,7 @@ std::shared_ptr<IQCW_UObject> FindHeaderIn(const QRFY_TArray<TypeDependencyInfo>
 {
     for (const TypeDependencyInfo& Dependency : Dependencies)
     {
-        if (Dependency.Unresolved == 0 && Dependency.HeaderPath == HeaderPath)
+        if (Dependency.Unresolved == 0 && Dependency.HeaderPath.Get() == HeaderPath)
         {
             return Dependency.Field;
         }

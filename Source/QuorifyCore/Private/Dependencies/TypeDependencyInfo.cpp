@@ -22,8 +22,8 @@ void FillHeaderPath(TypeDependencyInfo& Info, IQCW_OstrelEngine& Engine, const Q
                     bool bHeaderMayBeMissing)
 {
     bool bModuleFound = false;
-    Info.HeaderPath = NativeHeaderIn(Engine, Info.ModuleName.GetData(), IncludeText, &bModuleFound);
-    Info.HeaderNotFound = bModuleFound && Info.HeaderPath.empty();
+    Info.HeaderPath = SharedNativeHeaderIn(Engine, Info.ModuleName.GetData(), IncludeText, &bModuleFound);
+    Info.HeaderNotFound = bModuleFound && Info.HeaderPath.IsEmpty();
     if (Info.HeaderNotFound && !bHeaderMayBeMissing)
     {
         ReportAndThrow<TypeDependencyInfoException>(L"Path, %s does not exist within a module.", *IncludeText);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Host/QCW_Fwd.h"
+#include "Foundation/NativeHeaderLocation.h"
 #include "QRFY_FString.h"
 
 #include <cstdint>
@@ -38,8 +39,8 @@ struct TypeDependencyInfo
     QRFY_FString ModuleName;
     // Include path of the header relative to the module's include roots; empty for "NoExportTypes.h" types.
     std::wstring IncludePath;
-    // Absolute path of the header.
-    std::wstring HeaderPath;
+    // Absolute path of the header, shared with every record of a type of that header.
+    FSharedHeaderPath HeaderPath;
     // C++ name with its prefix.
     std::wstring CPPTypeName;
     // Nonzero while the type is one the run converts and the texts above are not filled in yet.

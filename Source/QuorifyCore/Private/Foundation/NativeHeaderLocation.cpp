@@ -8,6 +8,7 @@
 #include "Host/QCW_Objects.h"
 #include "StringUtilities.h"
 
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -91,7 +92,7 @@ const wchar_t* const HeaderFolders[] = {L"Public", L"Classes", L""};
 
 // The headers found while a listing scope is open, by module name and include text. A header the run writes is never
 // one it looked for in vain before: only found ones are kept, and only until the outermost scope closes.
-std::unordered_map<std::wstring, std::wstring> GFoundHeaders;
+std::unordered_map<std::wstring, std::shared_ptr<const std::wstring>> GFoundHeaders;
 
 std::wstring FoundHeaderKey(const std::wstring& ModuleName, const QRFY_FString& IncludeText)
 {
@@ -153,12 +154,18 @@ QRFY_FString NativeIncludeTextOf(const IQCW_UField& Type)
     return Include;
 }
 
-std::wstring NativeHeaderIn(IQCW_OstrelEngine& Engine, const std::wstring& ModuleName, const QRFY_FString& IncludeText,
-                            bool* bModuleFound)
+const std::wstring& FSharedHeaderPath::Get() const
+{
+    static const std::wstring NoPath;
+    return Path ? *Path : NoPath;
+}
+
+FSharedHeaderPath SharedNativeHeaderIn(IQCW_OstrelEngine& Engine, const std::wstring& ModuleName,
+                                       const QRFY_FString& IncludeText, bool* bModuleFound)
 {
     if (!ModuleUtilities::ListingScope::IsOpen())
     {
-        return LookUpNativeHeader(Engine, ModuleName, IncludeText, bModuleFound);
+        return FSharedHeaderPath(LookUpNativeHeader(Engine, ModuleName, IncludeText, bModuleFound));
     }
     std::wstring Key = FoundHeaderKey(ModuleName, IncludeText);
     if (const auto Known = GFoundHeaders.find(Key); Known != GFoundHeaders.end())
@@ -167,14 +174,26 @@ std::wstring NativeHeaderIn(IQCW_OstrelEngine& Engine, const std::wstring& Modul
         {
             *bModuleFound = true;
         }
-        return Known->second;
+        return FSharedHeaderPath(Known->second);
     }
     std::wstring Found = LookUpNativeHeader(Engine, ModuleName, IncludeText, bModuleFound);
-    if (!Found.empty())
+    if (Found.empty())
     {
-        GFoundHeaders.emplace(std::move(Key), Found);
+        return FSharedHeaderPath();
     }
-    return Found;
+    auto Shared = std::make_shared<const std::wstring>(std::move(Found));
+    GFoundHeaders.emplace(std::move(Key), Shared);
+    return FSharedHeaderPath(std::move(Shared));
+}
+
+std::wstring NativeHeaderIn(IQCW_OstrelEngine& Engine, const std::wstring& ModuleName, const QRFY_FString& IncludeText,
+                            bool* bModuleFound)
+{
+    if (!ModuleUtilities::ListingScope::IsOpen())
+    {
+        return LookUpNativeHeader(Engine, ModuleName, IncludeText, bModuleFound);
+    }
+    return SharedNativeHeaderIn(Engine, ModuleName, IncludeText, bModuleFound).Get();
 }
 
 void ForgetFoundNativeHeaders()

@@ -5,7 +5,9 @@
 #include "QRFY_FString.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace Quorify
 {
@@ -30,6 +32,30 @@ QRFY_FString NativeIncludeTextOf(const IQCW_UField& Type);
 // found is looked up once per module and include text: the answer is kept until the outermost scope closes.
 std::wstring NativeHeaderIn(IQCW_OstrelEngine& Engine, const std::wstring& ModuleName, const QRFY_FString& IncludeText,
                             bool* bModuleFound = nullptr);
+
+// The full path of a header NativeHeaderIn found, held once however many records name it: the records of a run's
+// member types name few headers many times. Empty when none was found.
+class FSharedHeaderPath
+{
+public:
+    FSharedHeaderPath() = default;
+    explicit FSharedHeaderPath(std::shared_ptr<const std::wstring> InPath) : Path(std::move(InPath)) {}
+    // A path of its own (none when empty).
+    explicit FSharedHeaderPath(std::wstring InPath)
+        : Path(InPath.empty() ? nullptr : std::make_shared<const std::wstring>(std::move(InPath)))
+    {
+    }
+
+    const std::wstring& Get() const;
+    bool IsEmpty() const { return !Path || Path->empty(); }
+
+private:
+    std::shared_ptr<const std::wstring> Path;
+};
+
+// NativeHeaderIn, the path shared with the answer kept while a listing scope is open.
+FSharedHeaderPath SharedNativeHeaderIn(IQCW_OstrelEngine& Engine, const std::wstring& ModuleName,
+                                       const QRFY_FString& IncludeText, bool* bModuleFound = nullptr);
 
 // Lets go of the headers NativeHeaderIn found while a listing scope was open; the outermost scope calls it as it
 // closes.

@@ -119,11 +119,11 @@ void PrepareRequorifyNode(IQCW_OstrelEngine& Engine, DependencyNode& Node, const
 
     const std::wstring ModuleName = ParentHeader.ModuleName.GetData();
     QRFY_FString OutputDirectory;
-    if (!ParentHeader.HeaderPath.empty())
+    if (!ParentHeader.HeaderPath.IsEmpty())
     {
         // The folder that holds the parent's header: the include path has lost its Public or Classes folder, and
         // an output beside the header is what makes the run merge into it rather than write a second class.
-        OutputDirectory = QRFY_FString(Engine.GetPath(ParentHeader.HeaderPath));
+        OutputDirectory = QRFY_FString(Engine.GetPath(ParentHeader.HeaderPath.Get()));
     }
     else
     {

@@ -565,9 +565,9 @@ ParameterDependency QuorifyCore::MakeParameterDependency(const TypeDependencyInf
     // path when known, else an include path that ends the base path at a folder boundary (DoorState is not
     // DoorStateHolder).
     bool bSameFile = false;
-    if (!Info.HeaderPath.empty())
+    if (!Info.HeaderPath.IsEmpty())
     {
-        bSameFile = QRFY_FString(Info.HeaderPath).Equals(QRFY_FString::Printf(L"%s.h", *BasePath), 1);
+        bSameFile = QRFY_FString(Info.HeaderPath.Get()).Equals(QRFY_FString::Printf(L"%s.h", *BasePath), 1);
     }
     else
     {

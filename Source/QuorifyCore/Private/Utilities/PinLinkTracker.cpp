@@ -123,6 +123,8 @@ void PinLinkTracker::RecordBlueprint(const IQCW_UBlueprint& Blueprint)
         }
         RecordNodePins(Containers[Position->second], *Node);
     });
+    // The records are kept for the whole run: the room the node list grew into beyond its nodes is given back.
+    Blueprints[static_cast<int32_t>(ContainerIndex)].Nodes.Shrink();
 }
 
 void PinLinkTracker::NotifyNodeDestroyed(const IQCW_UBlueprint& Blueprint, const IQCW_UEdGraphNode& Node)
