@@ -44,6 +44,18 @@ protected:
         WriteBytes(Manifest(Manager), Text);
     }
 
+    // A manifest whose list of kept files has a damaged element is read all the same: the element is left out and
+    // logged, and an undo names no kept file from it.
+    void ExpectDamagedKeptFileLeftOut(FileBackupManager& Manager, const std::string& Damaged)
+    {
+        WriteManifest(Manager, Damaged);
+        Scene.Logs.clear();
+        ASSERT_TRUE(Manager.LoadManifest());
+        EXPECT_THAT(LogMessages(3), ::testing::Contains(L"Left out part of the manifest's list of kept files: an "
+                                                        L"element of \"KeptFiles\" holds a value of the wrong type"));
+        EXPECT_EQ(Manager.RestoreAllBackups().KeptFiles.Num(), 0);
+    }
+
     // Everything a load may change, to compare before and after a rejected load.
     static std::string Snapshot(const FileBackupManager& Manager)
     {
@@ -703,12 +715,7 @@ TEST_F(BackupManifestTest, WhatAnUndoKeepsIsListedBeforeTheFileChangesAndNamedUn
     // A damaged element of the list is left out, logged, and the rest of the session read.
     std::string Damaged = Written;
     Damaged.replace(Damaged.find("\"WorkAfterTheRun\""), 17, "17");
-    WriteManifest(*Manager, Damaged);
-    Scene.Logs.clear();
-    ASSERT_TRUE(Manager->LoadManifest());
-    EXPECT_THAT(LogMessages(3), ::testing::Contains(L"Left out part of the manifest's list of kept files: an element "
-                                                    L"of \"KeptFiles\" holds a value of the wrong type"));
-    EXPECT_EQ(Manager->RestoreAllBackups().KeptFiles.Num(), 0);
+    ExpectDamagedKeptFileLeftOut(*Manager, Damaged);
     WriteManifest(*Manager, Written);
     ASSERT_TRUE(Manager->LoadManifest());
     ASSERT_TRUE(Manager->CommitSession(true).Success);
@@ -748,12 +755,7 @@ TEST_F(BackupManifestTest, AKeptFileTheUndoRemovedIsNamedRemovedAfterTheManifest
 
     std::string Damaged = Written;
     Damaged.replace(Damaged.find("\"Removed\": true"), 15, "\"Removed\": \"yes\"");
-    WriteManifest(*Manager, Damaged);
-    Scene.Logs.clear();
-    ASSERT_TRUE(Manager->LoadManifest());
-    EXPECT_THAT(LogMessages(3), ::testing::Contains(L"Left out part of the manifest's list of kept files: an element "
-                                                    L"of \"KeptFiles\" holds a value of the wrong type"));
-    EXPECT_EQ(Manager->RestoreAllBackups().KeptFiles.Num(), 0);
+    ExpectDamagedKeptFileLeftOut(*Manager, Damaged);
 }
 // The list of packages only words what an undo says of them: what of it cannot be true is left out, saying which
 // list, and the session is read and undone all the same. A package is named once, as it was first listed; a file that
